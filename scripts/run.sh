@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds (release) and runs the game's main job.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+exec "$root/build/release/apps/demo/headless_demo" "$@"
