@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/framework/SingletonData.h"
+#include "game/framework/core/SingletonData.h"
 
 namespace {
 
