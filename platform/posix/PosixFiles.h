@@ -1,0 +1,19 @@
+#pragma once
+// POSIX backend of the platform: files of the data directory written durably, and the
+// preferences store kept as one file there.
+
+#include "platform/api/Files.h"
+
+namespace platform {
+
+// Writes through a temporary file in the same folder, synced before it is renamed over the
+// old one, then syncs the folder so the rename itself survives a power loss.
+class PosixFiles final : public Files {
+public:
+    FileRead Read(const std::string& path) override;
+    FileWrite WriteAtomically(const std::string& path, std::string_view data) override;
+    bool Rename(const std::string& path, const std::string& newPath) override;
+    bool Exists(const std::string& path) override;
+};
+
+}  // namespace platform
