@@ -181,6 +181,9 @@ std::string DeploymentSettings::RedactedSummary() const {
 }
 
 void ValidateDeploymentSettings(const DeploymentSettings& s, std::string_view source) {
+    // The folder names first: resUrl is built from lang.
+    CheckFolderName(source, "lang", s.lang);
+    CheckFolderName(source, "ResForder", s.ResForder);
     if (!IsApplicationId(s.PackageName)) {
         Fail(source, "PackageName",
              "expected an application id such as \"com.example.game\", got \"" + s.PackageName +
@@ -204,8 +207,6 @@ void ValidateDeploymentSettings(const DeploymentSettings& s, std::string_view so
     CheckBaseUrl(source, "resUrl", s.resUrl);
     CheckUrl(source, "YinSiUrl", s.YinSiUrl, {}, false);
     CheckUrl(source, "XieYiUrl", s.XieYiUrl, {}, false);
-    CheckFolderName(source, "lang", s.lang);
-    CheckFolderName(source, "ResForder", s.ResForder);
 }
 
 DeploymentSettings ParseDeploymentSettings(std::string_view text, std::string_view source) {
