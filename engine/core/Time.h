@@ -9,10 +9,12 @@
 namespace engine {
 
 struct Time {
-    double time = 0.0;               // engine seconds since the World started
-    double deltaTime = 0.0;          // length of the current frame
-    double fixedDeltaTime = 0.02;    // length of one fixed step
-    std::int64_t frameCount = 0;     // frames run so far
+    double time = 0.0;                  // engine seconds since the World started
+    double deltaTime = 0.0;             // length of the current frame
+    double fixedDeltaTime = 0.02;       // length of one fixed step
+    double fixedTime = 0.0;             // engine seconds simulated by fixed steps
+    double realtimeSinceStartup = 0.0;  // the platform clock at the last frame
+    std::int64_t frameCount = 0;        // frames run so far
 
     static Time& Current() { return World::Current().Service<Time>(); }
 };

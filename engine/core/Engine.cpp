@@ -1,0 +1,14 @@
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+Engine::Engine() : m_loop(*this), m_scenes(*this) {}
+
+Engine::~Engine() {
+    // Scenes go first, while the loop and the routines they call into still exist.
+    m_scenes.Clear();
+    m_shuttingDown = true;
+    m_routines.Clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The engine of one World: its scenes, frame loop and routines. Reached through
+// Engine::Current() (the World's single Engine).
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current() { return World::Current().Service<Engine>(); }
+
+    SceneManager& scenes() { return m_scenes; }
+    FrameLoop& loop() { return m_loop; }
+    RoutineScheduler& routines() { return m_routines; }
+    bool shuttingDown() const { return m_shuttingDown; }
+
+private:
+    bool m_shuttingDown = false;
+    RoutineScheduler m_routines;
+    FrameLoop m_loop;
+    SceneManager m_scenes;
+};
+
+}  // namespace engine

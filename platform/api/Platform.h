@@ -1,0 +1,26 @@
+#pragma once
+// What a host (desktop window, headless test host, phone) provides to the engine and game.
+
+#include "platform/api/AudioDevice.h"
+#include "platform/api/Clock.h"
+#include "platform/api/Device.h"
+#include "platform/api/HostActivity.h"
+#include "platform/api/Input.h"
+
+namespace platform {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual Clock& clock() = 0;
+    virtual Input& input() = 0;
+    virtual Device& device() = 0;
+    virtual HostActivity& host() = 0;
+    virtual AudioDevice& audio() = 0;
+    // Takes OS events (window, touches, lifecycle) so that the frame's input phase sees them.
+    virtual void PumpEvents() {}
+    // False once the user or the OS asked the app to close.
+    virtual bool running() const { return true; }
+};
+
+}  // namespace platform
