@@ -1,0 +1,199 @@
+#include "game/framework/json/Record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Rarity { Normal = 0, Rare = 1, Epic = 2 };
+
+struct Prize {
+    std::string name;
+    int amount = 0;
+};
+GAME_RECORD(Prize, name, amount)
+
+struct Scene {
+    std::string sceneCode = "none";
+    int qualifyNum = 7;
+    std::int64_t bigId = 0;
+    float ratio = 0.5f;
+    double weight = 0.0;
+    bool enabled = false;
+    Rarity rarity = Rarity::Normal;
+    std::optional<int> limit;
+    std::vector<Prize> prizes;
+    std::map<std::string, int> counters;
+    Prize main;
+};
+GAME_RECORD(Scene, sceneCode, qualifyNum, bigId, ratio, weight, enabled, rarity, limit, prizes,
+            counters, main)
+
+struct Base {
+    int id = 0;
+};
+GAME_RECORD(Base, id)
+
+struct Derived : Base {
+    std::string label;
+};
+GAME_RECORD_DERIVED(Derived, Base, label)
+
+}  // namespace
+
+namespace other {
+struct Tagged {
+    std::vector<int> ids;
+};
+GAME_RECORD(Tagged, ids)
+}  // namespace other
+
+TEST(RecordJson, ReadsMembersWithoutRegardToCaseAndKeepsDefaults) {
+    auto scene = RecordFromText<Scene>(
+        R"({"SCENECODE":"daily","QualifyNum":3,"unknown":{"x":[1,2]},"enabled":null})");
+    EXPECT_EQ(scene.sceneCode, "daily");
+    EXPECT_EQ(scene.qualifyNum, 3);
+    EXPECT_FLOAT_EQ(scene.ratio, 0.5f);  // missing
+    EXPECT_FALSE(scene.enabled);         // null keeps the default
+    EXPECT_FALSE(scene.limit.has_value());
+}
+
+TEST(RecordJson, ExactMemberNameWinsOverCaseVariant) {
+    auto scene = RecordFromText<Scene>(R"({"QUALIFYNUM":1,"qualifyNum":2})");
+    EXPECT_EQ(scene.qualifyNum, 2);
+}
+
+TEST(RecordJson, WritesInFieldOrder) {
+    Scene scene;
+    scene.sceneCode = "w";
+    scene.ratio = 0.1f;
+    scene.rarity = Rarity::Epic;
+    scene.prizes = {{"a", 1}};
+    scene.counters = {{"b", 2}, {"a", 1}};
+    EXPECT_EQ(RecordToText(scene),
+              R"({"sceneCode":"w","qualifyNum":7,"bigId":0,"ratio":0.1,"weight":0.0,)"
+              R"("enabled":false,"rarity":2,"limit":null,"prizes":[{"name":"a","amount":1}],)"
+              R"("counters":{"a":1,"b":2},"main":{"name":"","amount":0}})");
+}
+
+TEST(RecordJson, NestedListsMapsAndOptionalsRoundTrip) {
+    Scene scene;
+    scene.sceneCode = "红包";
+    scene.qualifyNum = -5;
+    scene.bigId = 9007199254740993LL;
+    scene.ratio = 1.25f;
+    scene.weight = 1e-7;
+    scene.enabled = true;
+    scene.rarity = Rarity::Rare;
+    scene.limit = 0;
+    scene.prizes = {{"x", 1}, {"y", 2}};
+    scene.counters = {{"k", 3}};
+    scene.main = {"m", 4};
+    auto back = RecordFromText<Scene>(RecordToText(scene));
+    EXPECT_EQ(RecordToText(back), RecordToText(scene));
+    EXPECT_EQ(back.bigId, 9007199254740993LL);
+    ASSERT_EQ(back.prizes.size(), 2u);
+    EXPECT_EQ(back.prizes[1].name, "y");
+    EXPECT_EQ(back.limit, 0);
+    EXPECT_EQ(back.rarity, Rarity::Rare);
+}
+
+TEST(RecordJson, IntegerFieldsAcceptWholeFloats) {
+    auto scene = RecordFromText<Scene>(R"({"qualifyNum":5.0,"bigId":-3e3,"ratio":2,"weight":1})");
+    EXPECT_EQ(scene.qualifyNum, 5);
+    EXPECT_EQ(scene.bigId, -3000);
+    EXPECT_FLOAT_EQ(scene.ratio, 2.0f);
+    EXPECT_DOUBLE_EQ(scene.weight, 1.0);
+}
+
+TEST(RecordJson, BaseClassFieldsComeFirst) {
+    Derived d;
+    d.id = 4;
+    d.label = "x";
+    EXPECT_EQ(RecordToText(d), R"({"id":4,"label":"x"})");
+    auto back = RecordFromText<Derived>(R"({"ID":9,"Label":"y"})");
+    EXPECT_EQ(back.id, 9);
+    EXPECT_EQ(back.label, "y");
+}
+
+TEST(RecordJson, RecordsInOtherNamespacesAndTopLevelLists) {
+    auto list = RecordFromText<std::vector<other::Tagged>>(R"([{"ids":[1,2]},{"ids":null},{}])");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].ids, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(list[1].ids.empty());
+    EXPECT_EQ(RecordToText(list), R"([{"ids":[1,2]},{"ids":[]},{"ids":[]}])");
+}
+
+TEST(RecordJson, FillKeepsValuesTheJsonLacks) {
+    Prize prize{"keep", 1};
+    RecordFillFromJson(nlohmann::json::parse(R"({"amount":2})"), prize);
+    EXPECT_EQ(prize.name, "keep");
+    EXPECT_EQ(prize.amount, 2);
+}
+
+TEST(RecordJson, ReadsOrderedAndPlainDocuments) {
+    nlohmann::ordered_json ordered = {{"name", "a"}, {"amount", 3}};
+    EXPECT_EQ(RecordFromJson<Prize>(ordered).amount, 3);
+    nlohmann::json plain = {{"name", "b"}};
+    EXPECT_EQ(RecordFromJson<Prize>(plain).name, "b");
+}
+
+struct BadCase {
+    const char* text;
+    const char* message;
+};
+
+class RecordJsonErrors : public testing::TestWithParam<BadCase> {};
+
+TEST_P(RecordJsonErrors, NamesRecordAndField) {
+    try {
+        RecordFromText<Scene>(GetParam().text);
+        FAIL() << "accepted " << GetParam().text;
+    } catch (const RecordError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WrongTypes, RecordJsonErrors,
+    testing::Values(
+        BadCase{R"({"qualifyNum":"3"})", "Scene.qualifyNum: expected integer, got string"},
+        BadCase{R"({"qualifyNum":1.5})", "Scene.qualifyNum: expected integer, got number 1.5"},
+        BadCase{R"({"qualifyNum":3000000000})", "Scene.qualifyNum: 3000000000 is out of range"},
+        BadCase{R"({"qualifyNum":-2147483649})", "Scene.qualifyNum: -2147483649 is out of range"},
+        BadCase{R"({"qualifyNum":true})", "Scene.qualifyNum: expected integer, got boolean"},
+        BadCase{R"({"bigId":1e19})", "Scene.bigId: 1e+19 is out of range"},
+        BadCase{R"({"sceneCode":5})", "Scene.sceneCode: expected string, got integer"},
+        BadCase{R"({"enabled":1})", "Scene.enabled: expected boolean, got integer"},
+        BadCase{R"({"ratio":"0.5"})", "Scene.ratio: expected number, got string"},
+        BadCase{R"({"ratio":1e39})", "Scene.ratio: 1e+39 is out of range"},
+        BadCase{R"({"rarity":"Rare"})", "Scene.rarity: expected integer, got string"},
+        BadCase{R"({"limit":[]})", "Scene.limit: expected integer, got array"},
+        BadCase{R"({"prizes":{}})", "Scene.prizes: expected array, got object"},
+        BadCase{R"({"prizes":[{},{"amount":"x"}]})",
+                "Scene.prizes[1].amount: expected integer, got string"},
+        BadCase{R"({"counters":{"a":1,"b":[]}})",
+                R"(Scene.counters["b"]: expected integer, got array)"},
+        BadCase{R"({"main":"x"})", "Scene.main: expected object, got string"},
+        BadCase{R"([1])", "Scene: expected object, got array"}));
+
+TEST(RecordJson, BadTextIsARecordError) {
+    try {
+        RecordFromText<Scene>(R"({"qualifyNum":)");
+        FAIL();
+    } catch (const RecordError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Scene: invalid JSON: ", 0), 0u) << e.what();
+    }
+    EXPECT_THROW(RecordFromText<Scene>(""), RecordError);
+    EXPECT_THROW(RecordFromText<Scene>("{\"sceneCode\":\"\xff\"}"), RecordError);
+}
+
+TEST(RecordJson, InvalidUtf8IsReplacedOnWriting) {
+    Prize prize{"a\xff", 0};
+    EXPECT_EQ(RecordToText(prize), "{\"name\":\"a\xEF\xBF\xBD\",\"amount\":0}");
+}
