@@ -1,0 +1,15 @@
+#pragma once
+// Types that events carry but that other parts of the game define. Declared here so the event
+// registry can name them without depending on those parts.
+
+namespace engine {
+struct Vector3;
+class TapGesture;
+}  // namespace engine
+
+struct MainItemData;      // a catalogue entry (owned by the catalogue)
+struct GroupInfo;         // a colour group of the picture scene (owned by the scene)
+struct Withdrawals;       // withdrawal history answer
+struct WithdrawRecords;   // one withdrawal option
+struct WithdrawPlayList;  // one line of the withdrawal notice ticker
+struct IdentityInfo;      // identity-check result
