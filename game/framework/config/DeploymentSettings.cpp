@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -271,8 +272,11 @@ DeploymentSettings& InstallDeploymentSettings(const std::filesystem::path& asset
     const bool fromEnvironment = named && *named;
     const std::filesystem::path path = DeploymentSettingsPath(assetsDir);
     std::error_code ec;
-    if (!fromEnvironment && !std::filesystem::exists(path, ec)) {
-        return engine::World::Current().Emplace<DeploymentSettings>();
-    }
-    return engine::World::Current().Emplace<DeploymentSettings>(LoadDeploymentSettings(path));
+    DeploymentSettings loaded = !fromEnvironment && !std::filesystem::exists(path, ec)
+                                    ? DeploymentSettings()
+                                    : LoadDeploymentSettings(path);
+    // Assigned in place, so references handed out by GlobalConfig stay valid.
+    DeploymentSettings& current = DeploymentSettings::Current();
+    current = std::move(loaded);
+    return current;
 }

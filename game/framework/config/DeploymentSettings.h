@@ -69,6 +69,6 @@ void ValidateDeploymentSettings(const DeploymentSettings& settings, std::string_
 // Where the game reads its settings: $COLORGAME_SETTINGS if set, else <assetsDir>/settings.json.
 std::filesystem::path DeploymentSettingsPath(const std::filesystem::path& assetsDir);
 
-// Loads the game's settings file into the current World and returns them. A file named by the
-// environment must exist; a missing default file leaves the compiled-in defaults.
+// Loads the game's settings file into the current World's settings and returns them. A file
+// named by the environment must exist; a missing default file gives the compiled-in defaults.
 DeploymentSettings& InstallDeploymentSettings(const std::filesystem::path& assetsDir);

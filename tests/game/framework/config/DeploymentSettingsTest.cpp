@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "game/framework/config/GlobalConfig.h"
 
 namespace {
 
@@ -168,7 +169,9 @@ TEST_F(DeploymentSettingsTest, TheGameReadsTheFileTheEnvironmentNames) {
     const fs::path named = Write("named.json", R"({"PackageName": "com.from.environment"})");
 
     EXPECT_EQ(DeploymentSettingsPath(m_dir), m_dir / "settings.json");
+    const std::string& heldEarlier = GlobalConfig::PackageName();
     EXPECT_EQ(InstallDeploymentSettings(m_dir).PackageName, "com.assets.folder");
+    EXPECT_EQ(heldEarlier, "com.assets.folder");  // installing keeps the same settings object
 
     setenv("COLORGAME_SETTINGS", named.c_str(), 1);
     EXPECT_EQ(DeploymentSettingsPath(m_dir), named);
