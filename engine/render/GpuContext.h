@@ -1,0 +1,20 @@
+#pragma once
+// The renderer that GPU copies of meshes, textures and shaders were made with. Resources keep
+// it shared so that a resource outliving the renderer (or a renderer swapped out) frees nothing
+// through a dangling pointer: the render system clears `renderer` when it lets go.
+
+#include <memory>
+
+#include "platform/api/Renderer.h"
+
+namespace engine {
+
+struct GpuContext {
+    platform::Renderer* renderer = nullptr;
+    // Grows once per rendered frame; a mesh uploads its dirty channels at most once per value.
+    std::uint64_t frame = 0;
+};
+
+using GpuContextPtr = std::shared_ptr<GpuContext>;
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+enum Slot { kPosition, kColor, kUv0, kUv1, kIndices };
+
+std::span<const float> AsFloats(const std::vector<Vector3>& v) {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    return {reinterpret_cast<const float*>(v.data()), v.size() * 3};
+}
+std::span<const float> AsFloats(const std::vector<Color>& v) {
+    static_assert(sizeof(Color) == 4 * sizeof(float));
+    return {reinterpret_cast<const float*>(v.data()), v.size() * 4};
+}
+}  // namespace
+
+Mesh::~Mesh() { Release(); }
+
+void Mesh::Release() {
+    if (m_gpu && m_gpu->renderer && m_handle != 0) {
+        m_gpu->renderer->DestroyMesh(m_handle);
+    }
+    m_handle = 0;
+    m_gpu.reset();
+}
+
+int Mesh::Checked(int channel) {
+    if (channel != 0 && channel != 1) {
+        throw std::out_of_range("mesh texture channel " + std::to_string(channel) + " (0 or 1)");
+    }
+    return channel;
+}
+
+void Mesh::Dirty::MarkRange(std::size_t from, std::size_t to) {
+    if (first == end) {
+        first = from;
+        end = to;
+    } else {
+        first = std::min(first, from);
+        end = std::max(end, to);
+    }
+}
+
+void Mesh::SetVertices(std::span<const Vector3> positions) {
+    const bool countChanged = positions.size() != m_positions.size();
+    m_positions.assign(positions.begin(), positions.end());
+    m_boundsValid = false;
+    m_dirty[kPosition].MarkWhole();
+    if (countChanged) {
+        // Channels whose length no longer matches are re-sent (or dropped) whole.
+        for (Dirty& dirty : m_dirty) {
+            dirty.MarkWhole();
+        }
+    }
+}
+
+void Mesh::SetColors(std::span<const Color> colors) {
+    m_colors.assign(colors.begin(), colors.end());
+    m_dirty[kColor].MarkWhole();
+}
+
+void Mesh::SetUVs(int channel, int components, std::span<const float> values) {
+    UvChannel& uv = m_uv[Checked(channel)];
+    if (components != 2 && components != 4) {
+        throw std::invalid_argument("texture channel needs 2 or 4 components");
+    }
+    if (values.size() % static_cast<std::size_t>(components) != 0) {
+        throw std::invalid_argument("texture channel length is not a multiple of its components");
+    }
+    uv.components = components;
+    uv.values.assign(values.begin(), values.end());
+    m_dirty[kUv0 + channel].MarkWhole();
+}
+
+void Mesh::SetUVs(int channel, std::span<const Vector2> values) {
+    static_assert(sizeof(Vector2) == 2 * sizeof(float));
+    SetUVs(channel, 2, std::span<const float>(reinterpret_cast<const float*>(values.data()), values.size() * 2));
+}
+
+void Mesh::SetTriangles(std::span<const std::uint32_t> indices) {
+    if (indices.size() % 3 != 0) {
+        throw std::invalid_argument("triangle index count is not a multiple of 3");
+    }
+    m_indices.assign(indices.begin(), indices.end());
+    m_dirty[kIndices].MarkWhole();
+}
+
+void Mesh::Clear() {
+    m_positions.clear();
+    m_boundsValid = false;
+    m_colors.clear();
+    m_uv[0].values.clear();
+    m_uv[1].values.clear();
+    m_indices.clear();
+    for (Dirty& dirty : m_dirty) {
+        dirty.MarkWhole();
+    }
+}
+
+std::span<float> Mesh::EditUVs(int channel, std::size_t firstVertex, std::size_t count) {
+    UvChannel& uv = m_uv[Checked(channel)];
+    const auto components = static_cast<std::size_t>(uv.components);
+    if (firstVertex + count > uv.values.size() / components) {
+        throw std::out_of_range("texture channel edit past its last vertex");
+    }
+    m_dirty[kUv0 + channel].MarkRange(firstVertex, firstVertex + count);
+    return {uv.values.data() + firstVertex * components, count * components};
+}
+
+std::span<Color> Mesh::EditColors(std::size_t firstVertex, std::size_t count) {
+    if (firstVertex + count > m_colors.size()) {
+        throw std::out_of_range("colour edit past the last vertex");
+    }
+    m_dirty[kColor].MarkRange(firstVertex, firstVertex + count);
+    return {m_colors.data() + firstVertex, count};
+}
+
+const std::pair<Vector3, Vector3>& Mesh::Bounds() const {
+    if (m_boundsValid) {
+        return m_bounds;
+    }
+    m_boundsValid = true;
+    m_bounds = {};
+    if (m_positions.empty()) {
+        return m_bounds;
+    }
+    Vector3 lo = m_positions.front();
+    Vector3 hi = lo;
+    for (const Vector3& p : m_positions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    m_bounds = {lo, hi};
+    return m_bounds;
+}
+
+int Mesh::Sync(const GpuContextPtr& gpu) {
+    if (!gpu || !gpu->renderer) {
+        return 0;
+    }
+    if (m_gpu != gpu || m_handle == 0) {
+        Release();
+        m_gpu = gpu;
+        m_handle = gpu->renderer->CreateMesh();
+        for (Dirty& dirty : m_dirty) {
+            dirty.MarkWhole();
+        }
+    } else if (m_syncedFrame == gpu->frame) {
+        return 0;
+    }
+    m_syncedFrame = gpu->frame;
+
+    platform::Renderer& renderer = *gpu->renderer;
+    const std::size_t vertices = m_positions.size();
+    int uploads = 0;
+    auto send = [&](int slot, platform::VertexChannel channel, int components,
+                    std::span<const float> data) {
+        Dirty& dirty = m_dirty[slot];
+        if (!dirty.Any()) {
+            return;
+        }
+        // A channel whose length does not match the positions is left out of the draw.
+        const bool matches = data.size() == vertices * static_cast<std::size_t>(components);
+        if (!matches) {
+            renderer.UploadChannel(m_handle, channel, components, {});
+        } else if (dirty.whole) {
+            renderer.UploadChannel(m_handle, channel, components, data);
+        } else {
+            const auto c = static_cast<std::size_t>(components);
+            renderer.UpdateChannel(m_handle, channel, components, dirty.first,
+                                   data.subspan(dirty.first * c, (dirty.end - dirty.first) * c));
+        }
+        dirty.Reset();
+        ++uploads;
+    };
+    send(kPosition, platform::VertexChannel::Position, 3, AsFloats(m_positions));
+    send(kColor, platform::VertexChannel::Color, 4, AsFloats(m_colors));
+    send(kUv0, platform::VertexChannel::Uv0, m_uv[0].components, m_uv[0].values);
+    send(kUv1, platform::VertexChannel::Uv1, m_uv[1].components, m_uv[1].values);
+    if (m_dirty[kIndices].Any()) {
+        for (std::uint32_t index : m_indices) {
+            if (index >= vertices) {
+                m_dirty[kIndices].Reset();
+                renderer.UploadIndices(m_handle, {});
+                throw std::out_of_range("mesh index " + std::to_string(index) + " past its " +
+                                        std::to_string(vertices) + " vertices");
+            }
+        }
+        renderer.UploadIndices(m_handle, m_indices);
+        m_dirty[kIndices].Reset();
+        ++uploads;
+    }
+    m_uploads += static_cast<std::uint64_t>(uploads);
+    return uploads;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <stdexcept>
+
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+Material& MeshRenderer::material() {
+    if (!m_material) {
+        throw std::logic_error("MeshRenderer::material(): set a shared material first");
+    }
+    if (!m_ownsMaterial) {
+        m_material = std::make_shared<Material>(*m_material);
+        m_ownsMaterial = true;
+    }
+    return *m_material;
+}
+
+void MeshRenderer::OnEnable() { RenderSystem::Current().Register(this); }
+void MeshRenderer::OnDisable() { RenderSystem::Current().Unregister(this); }
+
+}  // namespace engine

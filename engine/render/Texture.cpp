@@ -1,0 +1,108 @@
+#include "engine/render/Texture.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+void CheckImage(const platform::Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        throw std::invalid_argument("texture of " + std::to_string(image.width) + "x" +
+                                    std::to_string(image.height) + " with " +
+                                    std::to_string(image.rgba.size()) + " bytes of pixels");
+    }
+}
+}  // namespace
+
+Texture::Texture(int width, int height) {
+    m_image.width = width;
+    m_image.height = height;
+    if (width > 0 && height > 0) {
+        m_image.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    }
+    CheckImage(m_image);
+}
+
+Texture::Texture(platform::Image image) : m_image(std::move(image)) { CheckImage(m_image); }
+
+Texture::~Texture() { Release(); }
+
+void Texture::Release() {
+    if (m_gpu && m_gpu->renderer && m_handle != 0) {
+        m_gpu->renderer->DestroyTexture(m_handle);
+    }
+    m_handle = 0;
+    m_gpu.reset();
+}
+
+void Texture::SetFilterMode(FilterMode mode) {
+    m_filter = mode;
+    m_samplingDirty = true;
+}
+
+void Texture::SetWrapMode(WrapMode mode) {
+    m_wrap = mode;
+    m_samplingDirty = true;
+}
+
+Color32 Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) {
+        throw std::out_of_range("pixel outside the texture");
+    }
+    const std::uint8_t* p = m_image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture::SetPixel(int x, int y, Color32 color) {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) {
+        throw std::out_of_range("pixel outside the texture");
+    }
+    std::uint8_t* p = m_image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4;
+    p[0] = color.r;
+    p[1] = color.g;
+    p[2] = color.b;
+    p[3] = color.a;
+}
+
+void Texture::SetPixels(int x, int y, int w, int h, std::span<const std::uint8_t> rgba) {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width() || y + h > height() ||
+        rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
+        throw std::out_of_range("pixel rectangle outside the texture or of the wrong length");
+    }
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int line = 0; line < h; ++line) {
+        std::memcpy(m_image.rgba.data() + (static_cast<std::size_t>(y + line) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4,
+                    rgba.data() + static_cast<std::size_t>(line) * row, row);
+    }
+}
+
+platform::GpuHandle Texture::Sync(const GpuContextPtr& gpu) {
+    if (!gpu || !gpu->renderer) {
+        return 0;
+    }
+    if (m_gpu != gpu || m_handle == 0) {
+        Release();
+        m_gpu = gpu;
+        m_handle = gpu->renderer->CreateTexture(width(), height(), m_image.rgba);
+        m_pixelsDirty = false;
+        m_samplingDirty = true;
+    }
+    if (m_pixelsDirty) {
+        gpu->renderer->UpdateTexture(m_handle, 0, 0, width(), height(), m_image.rgba);
+        m_pixelsDirty = false;
+    }
+    if (m_samplingDirty) {
+        gpu->renderer->SetSampling(m_handle,
+                                   m_filter == FilterMode::Bilinear ? platform::TextureFilter::Linear
+                                                                    : platform::TextureFilter::Nearest,
+                                   m_wrap == WrapMode::Repeat ? platform::TextureWrap::Repeat
+                                                              : platform::TextureWrap::Clamp);
+        m_samplingDirty = false;
+    }
+    return m_handle;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Textures a material can sample: an RGBA8 Texture whose pixels stay readable on the CPU, and
+// (in RenderTexture.h) a render target. Pixel rows run from the top; texture coordinate v = 0
+// is the bottom row, as for render targets.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "engine/render/GpuContext.h"
+#include "platform/api/Image.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+class TextureBase {
+public:
+    virtual ~TextureBase() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // The GPU texture, made or refreshed as needed; 0 without a renderer.
+    virtual platform::GpuHandle Sync(const GpuContextPtr& gpu) = 0;
+};
+
+class Texture final : public TextureBase {
+public:
+    // A texture of the given size, every pixel transparent black.
+    Texture(int width, int height);
+    explicit Texture(platform::Image image);
+    ~Texture() override;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const override { return m_image.width; }
+    int height() const override { return m_image.height; }
+
+    FilterMode filterMode() const { return m_filter; }
+    WrapMode wrapMode() const { return m_wrap; }
+    void SetFilterMode(FilterMode mode);
+    void SetWrapMode(WrapMode mode);
+
+    // (x, y) from the top-left corner.
+    Color32 GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color32 color);
+    // Replaces a rectangle from tightly packed RGBA rows.
+    void SetPixels(int x, int y, int width, int height, std::span<const std::uint8_t> rgba);
+    const std::vector<std::uint8_t>& pixels() const { return m_image.rgba; }
+    const platform::Image& image() const { return m_image; }
+    // Pixel changes reach the GPU at the next draw after Apply.
+    void Apply() { m_pixelsDirty = true; }
+
+    platform::GpuHandle Sync(const GpuContextPtr& gpu) override;
+
+private:
+    void Release();
+
+    platform::Image m_image;
+    FilterMode m_filter = FilterMode::Bilinear;
+    WrapMode m_wrap = WrapMode::Clamp;
+    bool m_pixelsDirty = true;
+    bool m_samplingDirty = true;
+    GpuContextPtr m_gpu;
+    platform::GpuHandle m_handle = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "platform/egl/EglSurfacelessContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstring>
+#include <string>
+
+namespace platform {
+namespace {
+
+bool HasExtension(const char* list, const char* name) {
+    if (!list) {
+        return false;
+    }
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(list, name); at; at = std::strstr(at + 1, name)) {
+        const bool startOk = at == list || at[-1] == ' ';
+        const bool endOk = at[length] == '\0' || at[length] == ' ';
+        if (startOk && endOk) {
+            return true;
+        }
+    }
+    return false;
+}
+
+[[noreturn]] void Fail(const char* step) {
+    throw std::runtime_error(std::string("EGL surfaceless: ") + step + " failed (error 0x" +
+                             [] {
+                                 char code[16];
+                                 std::snprintf(code, sizeof code, "%x", eglGetError());
+                                 return std::string(code);
+                             }() +
+                             ")");
+}
+
+}  // namespace
+
+EglSurfacelessContext::EglSurfacelessContext() {
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+        throw std::runtime_error("EGL surfaceless: EGL_MESA_platform_surfaceless is not offered");
+    }
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) {
+        throw std::runtime_error("EGL surfaceless: eglGetPlatformDisplayEXT is missing");
+    }
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY) {
+        Fail("eglGetPlatformDisplayEXT");
+    }
+    EGLint major = 0;
+    EGLint minor = 0;
+    if (!eglInitialize(display, &major, &minor)) {
+        Fail("eglInitialize");
+    }
+    m_display = display;
+    if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
+        eglTerminate(display);
+        throw std::runtime_error("EGL surfaceless: EGL_KHR_surfaceless_context is not offered");
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        eglTerminate(display);
+        Fail("eglBindAPI");
+    }
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configCount = 0;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount == 0) {
+        eglTerminate(display);
+        Fail("eglChooseConfig");
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                        EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT) {
+        eglTerminate(display);
+        Fail("eglCreateContext");
+    }
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+        eglDestroyContext(display, context);
+        eglTerminate(display);
+        Fail("eglMakeCurrent");
+    }
+    m_context = context;
+}
+
+EglSurfacelessContext::~EglSurfacelessContext() {
+    eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(m_display, m_context);
+    eglTerminate(m_display);
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#include "platform/egl/HeadlessGraphics.h"
+
+#include "platform/egl/EglSurfacelessContext.h"
+#include "platform/egl/NullRenderer.h"
+#include "platform/gles/GlesRenderer.h"
+
+namespace platform {
+
+HeadlessGraphics::HeadlessGraphics(bool allowGpu) {
+    if (allowGpu) {
+        try {
+            m_context = std::make_unique<EglSurfacelessContext>();
+            m_renderer = std::make_unique<GlesRenderer>(GlesRenderer::Screen::Offscreen);
+            m_reason = GlesRenderer::Describe();
+            return;
+        } catch (const std::exception& error) {
+            m_reason = error.what();
+        }
+        m_renderer.reset();
+        m_context.reset();
+    } else {
+        m_reason = "GPU not requested";
+    }
+    m_renderer = std::make_unique<NullRenderer>();
+}
+
+HeadlessGraphics::~HeadlessGraphics() {
+    // The renderer frees its GL objects while the context is still current.
+    m_renderer.reset();
+    m_context.reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// Offscreen graphics for the headless host and tests: an EGL surfaceless GLES 3 context
+// (Mesa's llvmpipe when there is no GPU) with the GLES renderer drawing into an offscreen
+// screen, or the null renderer when no EGL display can be had.
+
+#include <memory>
+#include <string>
+
+#include "platform/api/Renderer.h"
+
+namespace platform {
+
+class EglSurfacelessContext;
+
+class HeadlessGraphics {
+public:
+    // Never throws for a missing GPU: falls back to the null renderer and says why in Reason().
+    // With allowGpu false the null renderer is used straight away.
+    explicit HeadlessGraphics(bool allowGpu = true);
+    ~HeadlessGraphics();
+    HeadlessGraphics(const HeadlessGraphics&) = delete;
+    HeadlessGraphics& operator=(const HeadlessGraphics&) = delete;
+
+    Renderer& GetRenderer() { return *m_renderer; }
+    bool HasGpu() const { return !m_renderer->IsNull(); }
+    // Why there is no GPU renderer, or the GL renderer's description when there is one.
+    const std::string& Reason() const { return m_reason; }
+
+private:
+    std::unique_ptr<EglSurfacelessContext> m_context;
+    std::unique_ptr<Renderer> m_renderer;
+    std::string m_reason;
+};
+
+}  // namespace platform
