@@ -136,6 +136,7 @@ void CheckUrl(std::string_view source, const char* key, const std::string& url,
     if (!SplitHttpUrl(url, path)) {
         Fail(source, key, "expected an http:// or https:// address, got \"" + url + "\"");
     }
+    // Paths and queries are appended to these addresses.
     if (path.find_first_of("?#") != std::string_view::npos) {
         Fail(source, key, "the address must not carry a query or fragment");
     }
@@ -154,6 +155,13 @@ void CheckBaseUrl(std::string_view source, const char* key, const std::string& u
     CheckUrl(source, key, url, {}, false);
     if (url.ends_with('/')) {
         Fail(source, key, "a base address must not end with \"/\"");
+    }
+}
+
+void CheckPageUrl(std::string_view source, const char* key, const std::string& url) {
+    std::string_view path;
+    if (!SplitHttpUrl(url, path)) {
+        Fail(source, key, "expected an http:// or https:// address, got \"" + url + "\"");
     }
 }
 
@@ -206,8 +214,9 @@ void ValidateDeploymentSettings(const DeploymentSettings& s, std::string_view so
     CheckBaseUrl(source, "formalUrl", s.formalUrl);
     CheckBaseUrl(source, "briselResUrl", s.briselResUrl);
     CheckBaseUrl(source, "resUrl", s.resUrl);
-    CheckUrl(source, "YinSiUrl", s.YinSiUrl, {}, false);
-    CheckUrl(source, "XieYiUrl", s.XieYiUrl, {}, false);
+    // Page addresses are only opened in a browser, so a query part is allowed there.
+    CheckPageUrl(source, "YinSiUrl", s.YinSiUrl);
+    CheckPageUrl(source, "XieYiUrl", s.XieYiUrl);
 }
 
 DeploymentSettings ParseDeploymentSettings(std::string_view text, std::string_view source) {

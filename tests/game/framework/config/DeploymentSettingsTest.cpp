@@ -95,9 +95,11 @@ TEST_F(DeploymentSettingsTest, FileOverridesOnlyTheKeysItNames) {
     EXPECT_EQ(loaded.RealNameAppKey, defaults.RealNameAppKey);
     EXPECT_EQ(loaded.scrambleX1, defaults.scrambleX1);
 
-    const DeploymentSettings explicitFolder =
-        ParseDeploymentSettings(R"({"resUrl": "http://10.0.0.1:80/x/zh_cn"})", "inline");
+    const DeploymentSettings explicitFolder = ParseDeploymentSettings(
+        R"({"resUrl": "http://10.0.0.1:80/x/zh_cn", "YinSiUrl": "https://a.example/p?id=2"})",
+        "inline");
     EXPECT_EQ(explicitFolder.resUrl, "http://10.0.0.1:80/x/zh_cn");
+    EXPECT_EQ(explicitFolder.YinSiUrl, "https://a.example/p?id=2");
 }
 
 struct BadValueCase {
@@ -126,6 +128,8 @@ TEST_F(DeploymentSettingsTest, BadValuesAreRejectedNamingFileAndKey) {
         {R"({"formalUrl": "127.0.0.1:18480"})", "formalUrl", ""},
         {R"({"briselResUrl": "http:///path"})", "briselResUrl", ""},
         {R"({"YinSiUrl": null})", "YinSiUrl", ""},
+        {R"({"XieYiUrl": "terms.html"})", "XieYiUrl", ""},
+        {R"({"MobDNAUrlHead": "http://127.0.0.1/rta/query?x=1"})", "MobDNAUrlHead", ""},
         {R"({"lang": ""})", "lang", ""},
         {R"({"ResForder": "../up"})", "ResForder", ""},
         {R"({"allowMinVerGameJson": "1"})", "allowMinVerGameJson", ""},
