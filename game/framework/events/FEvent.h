@@ -5,6 +5,7 @@
 // Broadcast snapshots: the handler list is never changed in place; adding and removing build a
 // new list, and a broadcast walks the list that was current when it started.
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
