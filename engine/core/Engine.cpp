@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "platform/api/Platform.h"
+
 namespace engine {
 
 Engine::Engine() : m_loop(*this), m_scenes(*this) {}
@@ -9,6 +11,11 @@ Engine::~Engine() {
     m_scenes.Clear();
     m_shuttingDown = true;
     m_routines.Clear();
+}
+
+void Engine::AttachPlatform(platform::Platform* host) {
+    m_platform = host;
+    m_loop.SetClock(host ? &host->clock() : nullptr);
 }
 
 }  // namespace engine

@@ -7,6 +7,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
+namespace platform {
+class Platform;
+}
+
 namespace engine {
 
 class Engine {
@@ -23,8 +27,14 @@ public:
     RoutineScheduler& routines() { return m_routines; }
     bool shuttingDown() const { return m_shuttingDown; }
 
+    // The host the engine runs on (null in tests that drive the loop by hand). Attaching one
+    // also makes its clock the frame loop's clock.
+    void AttachPlatform(platform::Platform* host);
+    platform::Platform* platform() const { return m_platform; }
+
 private:
     bool m_shuttingDown = false;
+    platform::Platform* m_platform = nullptr;
     RoutineScheduler m_routines;
     FrameLoop m_loop;
     SceneManager m_scenes;

@@ -48,6 +48,11 @@ bool FrameLoop::RemovePhaseHandler(FramePhase phase, const Action& handler) {
 
 void FrameLoop::SetClock(const platform::Clock* clock) {
     m_clock = clock;
+    if (clock) {
+        // The next frame measures its length from now.
+        m_started = true;
+        m_lastNow = clock->Now();
+    }
 }
 
 void FrameLoop::Frame() {
@@ -119,6 +124,9 @@ void FrameLoop::RunFrameAt(double now) {
     m_inFrame = true;
     m_fixedStepsLastFrame = 0;
 
+    if (!m_paused) {
+        ++time.frameCount;  // the input phase already sees the number of this frame
+    }
     m_engine.scenes().ProcessLoads();
     RunPhase(FramePhase::Input);
 
@@ -130,7 +138,6 @@ void FrameLoop::RunFrameAt(double now) {
         return;
     }
 
-    ++time.frameCount;
     time.deltaTime = dt;
     time.time += dt;
 

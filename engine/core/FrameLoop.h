@@ -42,7 +42,8 @@ public:
     void AddPhaseHandler(FramePhase phase, const Action& handler);
     bool RemovePhaseHandler(FramePhase phase, const Action& handler);
 
-    // The clock engine time is read from. Without one, Frame() cannot run.
+    // The clock engine time is read from; the next frame's length is measured from its current
+    // reading. Without one, Frame() cannot run.
     void SetClock(const platform::Clock* clock);
     const platform::Clock* clock() const { return m_clock; }
 

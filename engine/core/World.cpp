@@ -2,7 +2,9 @@
 
 namespace engine {
 
-World::World() : m_previous(s_current) { s_current = this; }
+World::World() : m_previous(s_current) {
+    s_current = this;
+}
 
 World::~World() {
     // Newest first: a service may use the ones made before it while it shuts down. A service's

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class Renderer;
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -17,6 +19,8 @@ public:
     virtual Device& device() = 0;
     virtual HostActivity& host() = 0;
     virtual AudioDevice& audio() = 0;
+    // The GPU renderer, or null when the host draws nothing.
+    virtual Renderer* renderer() { return nullptr; }
     // Takes OS events (window, touches, lifecycle) so that the frame's input phase sees them.
     virtual void PumpEvents() {}
     // False once the user or the OS asked the app to close.

@@ -12,7 +12,9 @@ struct Counter {
 };
 
 int g_free = 0;
-void FreeHit() { ++g_free; }
+void FreeHit() {
+    ++g_free;
+}
 void FreeOther() {}
 
 }  // namespace
@@ -33,8 +35,8 @@ TEST(Delegate, EqualityIsTargetAndMethod) {
 
 TEST(Delegate, CallsWhatItBinds) {
     Counter c;
-    Action::Bind<&Counter::Hit>(&c)();
-    Delegate<void(int)>::Bind<&Counter::Add>(&c)(5);
+    Action::Bind<&Counter::Hit> (&c)();
+    Delegate<void(int)>::Bind<&Counter::Add> (&c)(5);
     EXPECT_EQ(c.hits, 6);
     g_free = 0;
     Action::Bind<&FreeHit>()();

@@ -13,13 +13,15 @@ std::vector<std::string>* g_log = nullptr;
 
 struct First {
     ~First() {
-        if (g_log) g_log->push_back("first");
+        if (g_log)
+            g_log->push_back("first");
     }
     int value = 1;
 };
 struct Second {
     ~Second() {
-        if (g_log) g_log->push_back("second");
+        if (g_log)
+            g_log->push_back("second");
     }
 };
 class Manager : public SingletonData<Manager> {
