@@ -1,0 +1,195 @@
+#include "tools/pictool/PictoolCommands.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "game/coloring/PictureReader.h"
+#include "game/coloring/PictureWriter.h"
+#include "tools/pictool/PictureBuilder.h"
+#include "tools/pictool/Renderer.h"
+
+namespace pictool {
+namespace {
+
+const char* const kUsage =
+    "usage:\n"
+    "  pictool build IN.svg OUTDIR --code CODE [--size PX] [--float]\n"
+    "  pictool info FILE\n"
+    "  pictool render FILE OUT.png [--size PX]\n";
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot open " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+// Reads "--name value" options after the positional arguments.
+struct Options {
+    std::vector<std::string> positional;
+    std::string code;
+    int size = 0;
+    bool floatVertices = false;
+};
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--code") {
+            o.code = value();
+        } else if (a == "--size") {
+            o.size = std::stoi(value());
+            if (o.size < 16 || o.size > 8192)
+                throw std::invalid_argument("--size must be 16..8192");
+        } else if (a == "--float") {
+            o.floatVertices = true;
+        } else if (a.rfind("--", 0) == 0) {
+            throw std::invalid_argument("unknown option " + a);
+        } else {
+            o.positional.push_back(a);
+        }
+    }
+    return o;
+}
+
+bool SafeCode(const std::string& code) {
+    if (code.empty() || code.size() > 100)
+        return false;
+    for (char c : code) {
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
+            return false;
+    }
+    return true;
+}
+
+int Build(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.positional.size() != 2 || o.code.empty()) {
+        err << kUsage;
+        return 1;
+    }
+    if (!SafeCode(o.code)) {
+        err << "pictool: the code may hold only letters, digits, '_' and '-'\n";
+        return 1;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    SvgLoadOptions load;
+    const SvgDocument doc = LoadSvg(o.positional[0], load);
+    for (const std::string& w : doc.warnings)
+        err << "warning: " << w << "\n";
+    const BuildOptions build;
+    const BuiltPicture picture = BuildPicture(doc, build);
+    if (picture.blocks.empty()) {
+        err << "pictool: " << o.positional[0] << " has no filled shapes to colour\n";
+        return 1;
+    }
+    if (picture.droppedSlivers > 0) {
+        err << "warning: " << picture.droppedSlivers << " slivers under " << build.minRegionArea
+            << " px² dropped\n";
+    }
+    const std::filesystem::path dir(o.positional[1]);
+    std::filesystem::create_directories(dir);
+    PictureWriteOptions write;
+    write.halfVertices = !o.floatVertices;
+    WriteBytes(dir / (o.code + ".jvg"), PictureWriter::WriteFile(picture.full, write));
+    WriteBytes(dir / (o.code + "_less.jvg"), PictureWriter::WriteFile(picture.less, write));
+    RenderLineArt(doc, picture, 2048, build.outlineColor, (dir / (o.code + "_di.png")).string());
+    RenderLineArt(doc, picture, 512, build.outlineColor, (dir / (o.code + "_line.png")).string());
+    std::set<std::string> colours;
+    for (const BuiltBlock& b : picture.blocks) {
+        colours.insert(ColorKeyOf({static_cast<float>(b.color.r), static_cast<float>(b.color.g),
+                                   static_cast<float>(b.color.b), 1.0f}));
+    }
+    int vertices = 0;
+    for (const auto& [name, layer] : picture.full.headsDict)
+        vertices += static_cast<int>(layer.verticesV3.size());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out << "code: " << o.code << "\n"
+        << "blocks: " << picture.blocks.size() << "\n"
+        << "colours: " << colours.size() << "\n"
+        << "vertices: " << vertices << "\n"
+        << "layers: " << picture.full.blocks.size() << "\n"
+        << "seconds: " << seconds << "\n";
+    return 0;
+}
+
+const char* KindName(const SvgHeadInfo& layer) {
+    return layer.isBlock()        ? "block layer"
+           : layer.isDecoration() ? "decoration layer"
+           : layer.isLineNormal() ? "line layer"
+                                  : "layer";
+}
+
+int Info(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.positional.size() != 1) {
+        err << kUsage;
+        return 1;
+    }
+    const auto picture = PictureReader::ReadFile(ReadBytes(o.positional[0]));
+    std::set<std::string> colours;
+    for (const std::string& name : picture->blocks) {
+        for (const PictureColor& c : picture->headsDict.at(name).blockColor)
+            colours.insert(ColorKeyOf(c));
+    }
+    out << "layers: " << picture->heads.size() << "\n"
+        << "blocks: " << picture->allBlockCount << "\n"
+        << "colours: " << colours.size() << "\n";
+    for (const std::string& name : picture->heads) {
+        const SvgHeadInfo& layer = picture->headsDict.at(name);
+        out << name << ": " << KindName(layer) << ", " << layer.allNum << " blocks, "
+            << layer.decorationLineColor.size() << " decorations, " << layer.verticesV3.size()
+            << " vertices, " << layer.indicesInt.size() << " indices\n";
+    }
+    return 0;
+}
+
+int Render(const Options& o, std::ostream&, std::ostream& err) {
+    if (o.positional.size() != 2) {
+        err << kUsage;
+        return 1;
+    }
+    const auto picture = PictureReader::ReadFile(ReadBytes(o.positional[0]));
+    RenderPainted(*picture, o.size ? o.size : 1024, o.positional[1]);
+    return 0;
+}
+
+}  // namespace
+
+int RunPictool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << kUsage;
+        return 1;
+    }
+    try {
+        const Options o = ParseOptions(args);
+        if (args[0] == "build")
+            return Build(o, out, err);
+        if (args[0] == "info")
+            return Info(o, out, err);
+        if (args[0] == "render")
+            return Render(o, out, err);
+        err << "pictool: unknown command '" << args[0] << "'\n" << kUsage;
+    } catch (const std::exception& e) {
+        err << "pictool: " << e.what() << "\n";
+    }
+    return 1;
+}
+
+}  // namespace pictool

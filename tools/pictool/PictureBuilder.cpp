@@ -1,0 +1,191 @@
+#include "tools/pictool/PictureBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "tools/pictool/Polylabel.h"
+
+namespace pictool {
+namespace {
+
+// A coarse grid over the picture so each shape meets only the shapes near it.
+class ShapeGrid {
+public:
+    ShapeGrid(double width, double height, int cells)
+        : m_cells(cells), m_w(width), m_h(height), m_buckets(cells * cells) {}
+
+    template <typename F>
+    void ForCells(const Box& b, F&& f) const {
+        const int x0 = Clamp(b.minX / m_w), x1 = Clamp(b.maxX / m_w);
+        const int y0 = Clamp(b.minY / m_h), y1 = Clamp(b.maxY / m_h);
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x)
+                f(y * m_cells + x);
+        }
+    }
+    void Add(int shape, const Box& b) {
+        ForCells(b, [&](int cell) { m_buckets[static_cast<std::size_t>(cell)].push_back(shape); });
+    }
+    const std::vector<int>& Bucket(int cell) const {
+        return m_buckets[static_cast<std::size_t>(cell)];
+    }
+
+private:
+    int Clamp(double t) const { return std::clamp(static_cast<int>(t * m_cells), 0, m_cells - 1); }
+    int m_cells;
+    double m_w, m_h;
+    std::vector<std::vector<int>> m_buckets;
+};
+
+float Quantised(double channel) {
+    return static_cast<float>(std::lround(std::clamp(channel, 0.0, 1.0) * 255) / 255.0);
+}
+
+struct LayerSink {
+    SvgHead& head;
+    double width, height;
+    int maxVertices;
+    SvgHeadInfo* layer = nullptr;
+
+    engine::Vector3 ToFile(Point p) const {
+        return {static_cast<float>(p.x / 100), static_cast<float>((height - p.y) / 100), 0.0f};
+    }
+
+    void Add(const Triangles& t, const Pole& pole, Rgb color, const std::string& blockName) {
+        if (t.vertices.size() > 65535) {
+            throw std::runtime_error(blockName + " needs " + std::to_string(t.vertices.size()) +
+                                     " vertices, above the 65535 a block can hold; simplify it");
+        }
+        if (!layer ||
+            layer->verticesV3.size() + t.vertices.size() > static_cast<std::size_t>(maxVertices)) {
+            const std::string name = "block" + std::to_string(head.blocks.size());
+            head.heads.push_back(name);
+            head.blocks.push_back(name);
+            layer = &head.headsDict[name];
+            layer->headName = name;
+            layer->headType = 1;
+            layer->headColor = {1, 1, 1, 1};
+        }
+        const int base = static_cast<int>(layer->verticesV3.size());
+        for (const Point& p : t.vertices) {
+            const engine::Vector3 v = ToFile(p);
+            layer->verticesV3.push_back(v);
+            layer->uvs.emplace_back(v.x / (static_cast<float>(width) * 0.01f),
+                                    v.y / (static_cast<float>(height) * 0.01f));
+        }
+        for (std::uint32_t i : t.indices)
+            layer->indicesInt.push_back(base + static_cast<int>(i));
+        layer->txtPos.push_back(ToFile(pole.centre));
+        const float side = static_cast<float>(pole.radius * std::sqrt(2.0) / 100);
+        layer->txtSize.emplace_back(side, side);
+        layer->blockColor.push_back(
+            {Quantised(color.r), Quantised(color.g), Quantised(color.b), 1.0f});
+        layer->blockVertices.push_back(static_cast<int>(t.vertices.size()));
+        layer->blockIndices.push_back(static_cast<int>(t.indices.size()));
+        layer->allNum++;
+        head.allBlockCount++;
+    }
+};
+
+void StartHead(SvgHead& head, const SvgDocument& doc, const BuildOptions& options) {
+    head.svgSize = engine::Vector2(static_cast<float>(doc.width), static_cast<float>(doc.height));
+    // An empty line layer carries the outline colour.
+    head.heads.push_back("line");
+    SvgHeadInfo& line = head.headsDict["line"];
+    line.headName = "line";
+    line.headType = 0;
+    line.headColor = {static_cast<float>(options.outlineColor.r),
+                      static_cast<float>(options.outlineColor.g),
+                      static_cast<float>(options.outlineColor.b), 1.0f};
+    head.backLineColor = line.headColor;
+}
+
+Region SimplifyRegion(const Region& r, double tolerance) {
+    Region out;
+    out.outer = Simplify(r.outer, tolerance);
+    if (out.outer.size() < 3 ||
+        std::fabs(SignedArea(out.outer)) < std::fabs(SignedArea(r.outer)) * 0.5) {
+        return r;
+    }
+    for (const Contour& h : r.holes) {
+        Contour s = Simplify(h, tolerance);
+        if (s.size() >= 3)
+            out.holes.push_back(std::move(s));
+    }
+    return out;
+}
+
+}  // namespace
+
+BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
+    BuiltPicture built;
+    StartHead(built.full, doc, options);
+    StartHead(built.less, doc, options);
+
+    // Each filled shape under its own fill rule, as contours of winding one.
+    std::vector<int> filled;
+    std::vector<std::vector<Contour>> normal;
+    std::vector<Box> boxes;
+    for (std::size_t i = 0; i < doc.shapes.size(); ++i) {
+        const Shape& s = doc.shapes[i];
+        if (!s.filled)
+            continue;
+        std::vector<Contour> contours;
+        for (const Subpath& p : s.subpaths) {
+            if (p.points.size() >= 3)
+                contours.push_back(p.points);
+        }
+        if (contours.empty())
+            continue;
+        normal.push_back(
+            Boundary({{&contours, false}}, s.evenOdd ? Winding::Odd : Winding::NonZero));
+        filled.push_back(static_cast<int>(i));
+        boxes.push_back(BoundsOf(normal.back()));
+    }
+
+    ShapeGrid grid(doc.width, doc.height, 64);
+    for (std::size_t k = 0; k < normal.size(); ++k) {
+        if (!boxes[k].Empty())
+            grid.Add(static_cast<int>(k), boxes[k]);
+    }
+
+    LayerSink fullSink{built.full, doc.width, doc.height, options.maxLayerVertices};
+    LayerSink lessSink{built.less, doc.width, doc.height, options.maxLayerVertices};
+    std::vector<int> stamp(normal.size(), -1);
+    for (std::size_t k = 0; k < normal.size(); ++k) {
+        if (boxes[k].Empty())
+            continue;
+        const Shape& shape = doc.shapes[static_cast<std::size_t>(filled[k])];
+        std::vector<ContourSet> inputs{{&normal[k], false}};
+        grid.ForCells(boxes[k], [&](int cell) {
+            for (int j : grid.Bucket(cell)) {
+                if (j > static_cast<int>(k) &&
+                    stamp[static_cast<std::size_t>(j)] != static_cast<int>(k) &&
+                    boxes[static_cast<std::size_t>(j)].Overlaps(boxes[k])) {
+                    stamp[static_cast<std::size_t>(j)] = static_cast<int>(k);
+                    inputs.push_back({&normal[static_cast<std::size_t>(j)], true});
+                }
+            }
+        });
+        std::vector<Contour> visible =
+            inputs.size() == 1 ? normal[k] : Boundary(inputs, Winding::Positive);
+        for (Region& region : SplitRegions(std::move(visible))) {
+            if (region.Area() < options.minRegionArea) {
+                built.droppedSlivers++;
+                continue;
+            }
+            const Pole pole = PoleOfInaccessibility(region, options.labelPrecision);
+            const std::string name = shape.name + " block " + std::to_string(built.blocks.size());
+            fullSink.Add(Triangulate(region), pole, shape.fill, name);
+            Triangles reduced = Triangulate(SimplifyRegion(region, options.lessTolerance));
+            if (reduced.indices.empty())
+                reduced = Triangulate(region);
+            lessSink.Add(reduced, pole, shape.fill, name);
+            built.blocks.push_back({std::move(region), shape.fill});
+        }
+    }
+    return built;
+}
+
+}  // namespace pictool

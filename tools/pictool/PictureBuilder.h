@@ -1,0 +1,39 @@
+#pragma once
+// Builds the picture files of a catalogue entry from an SVG: every filled shape is cut by
+// the shapes painted over it, each remaining connected region becomes one block (in painting
+// order, which fixes the colour numbering), triangulated, with its label at the pole of
+// inaccessibility. The reduced file keeps the same blocks with simplified outlines.
+
+#include <string>
+#include <vector>
+
+#include "game/coloring/SvgHead.h"
+#include "tools/pictool/SvgDocument.h"
+#include "tools/pictool/Tessellator.h"
+
+namespace pictool {
+
+struct BuildOptions {
+    int maxLayerVertices = 65000;  // below the 16-bit limit with room to spare
+    double minRegionArea = 2.0;    // px²; smaller slivers are unpaintable
+    double lessTolerance = 1.5;    // px, outline simplification of the reduced file
+    double labelPrecision = 0.5;   // px
+    Rgb outlineColor{0.17, 0.17, 0.2};
+};
+
+struct BuiltBlock {
+    Region region;  // output pixels, y downward
+    Rgb color;
+};
+
+struct BuiltPicture {
+    SvgHead full;
+    SvgHead less;
+    std::vector<BuiltBlock> blocks;
+    int droppedSlivers = 0;
+};
+
+// Throws std::runtime_error when a block cannot be stored (more than 65535 vertices).
+BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options = {});
+
+}  // namespace pictool

@@ -1,0 +1,143 @@
+#include "tools/pictool/Renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace pictool {
+namespace {
+
+struct SurfaceFree {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextFree {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+
+struct Canvas {
+    std::unique_ptr<cairo_surface_t, SurfaceFree> surface;
+    std::unique_ptr<cairo_t, ContextFree> cr;
+    double scale = 1;
+
+    Canvas(double width, double height, int longSide) {
+        if (!(width > 0) || !(height > 0))
+            throw std::runtime_error("picture has no size");
+        scale = longSide / std::max(width, height);
+        const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+        cr.reset(cairo_create(surface.get()));
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        cairo_scale(cr.get(), scale, scale);
+        cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_ROUND);
+    }
+
+    void Contour(const pictool::Contour& c, bool close) {
+        if (c.empty())
+            return;
+        cairo_move_to(cr.get(), c[0].x, c[0].y);
+        for (std::size_t i = 1; i < c.size(); ++i)
+            cairo_line_to(cr.get(), c[i].x, c[i].y);
+        if (close)
+            cairo_close_path(cr.get());
+    }
+
+    void Save(const std::string& path) {
+        cairo_surface_flush(surface.get());
+        if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+            throw std::runtime_error("cannot write " + path);
+        }
+    }
+};
+
+}  // namespace
+
+void RenderLineArt(const SvgDocument& doc, const BuiltPicture& picture, int longSide,
+                   const Rgb& outline, const std::string& pngPath) {
+    Canvas canvas(doc.width, doc.height, longSide);
+    cairo_t* cr = canvas.cr.get();
+    // About 1.2 picture pixels, never thinner than one image pixel.
+    cairo_set_line_width(cr, std::max(1.2, 1.0 / canvas.scale));
+    cairo_set_source_rgb(cr, outline.r, outline.g, outline.b);
+    for (const BuiltBlock& block : picture.blocks) {
+        canvas.Contour(block.region.outer, true);
+        for (const Contour& h : block.region.holes)
+            canvas.Contour(h, true);
+    }
+    cairo_stroke(cr);
+    for (const Shape& shape : doc.shapes) {
+        if (!shape.stroked)
+            continue;
+        cairo_set_source_rgb(cr, shape.stroke.r, shape.stroke.g, shape.stroke.b);
+        cairo_set_line_width(cr, std::max(shape.strokeWidth, 1.0 / canvas.scale));
+        for (const Subpath& p : shape.subpaths)
+            canvas.Contour(p.points, p.closed);
+        cairo_stroke(cr);
+    }
+    canvas.Save(pngPath);
+}
+
+void RenderPainted(const SvgHead& picture, int longSide, const std::string& pngPath) {
+    Canvas canvas(picture.svgSize.x, picture.svgSize.y, longSide);
+    cairo_t* cr = canvas.cr.get();
+    const double height = picture.svgSize.y;
+    // File units are picture pixels / 100 with y upward.
+    auto move = [&](const engine::Vector3& v, bool first) {
+        const double x = v.x * 100.0, y = height - v.y * 100.0;
+        first ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+    };
+    // A hairline in the fill colour hides the seams between neighbouring triangles.
+    cairo_set_line_width(cr, 0.8 / canvas.scale);
+    for (const std::string& name : picture.heads) {
+        const SvgHeadInfo& layer = picture.headsDict.at(name);
+        if (layer.verticesV3.empty())
+            continue;
+        const std::size_t parts = layer.blockVertices.size();
+        auto drawRange = [&](std::size_t from, std::size_t to, const PictureColor& c) {
+            for (std::size_t i = from; i + 3 <= to && i + 3 <= layer.indicesInt.size(); i += 3) {
+                for (int k = 0; k < 3; ++k)
+                    move(layer.verticesV3[static_cast<std::size_t>(
+                             layer.indicesInt[i + static_cast<std::size_t>(k)])],
+                         k == 0);
+                cairo_close_path(cr);
+            }
+            cairo_set_source_rgb(cr, c.r, c.g, c.b);
+            cairo_fill_preserve(cr);
+            cairo_stroke(cr);
+        };
+        if (layer.isBlock() && !layer.blockIndices.empty()) {
+            std::size_t at = 0;
+            for (std::size_t b = 0; b < layer.blockIndices.size(); ++b) {
+                const std::size_t end = at + static_cast<std::size_t>(layer.blockIndices[b]);
+                drawRange(at, end, layer.blockColor[b]);
+                at = end;
+            }
+        } else if (layer.isDecoration() && parts > 0) {
+            // Decoration parts own vertex stretches; colour each triangle by its first vertex.
+            std::vector<std::size_t> ends;
+            std::size_t sum = 0;
+            for (int n : layer.blockVertices)
+                ends.push_back(sum += static_cast<std::size_t>(n));
+            for (std::size_t i = 0; i + 2 < layer.indicesInt.size(); i += 3) {
+                const auto v0 = static_cast<std::size_t>(layer.indicesInt[i]);
+                const std::size_t part = static_cast<std::size_t>(
+                    std::upper_bound(ends.begin(), ends.end(), v0) - ends.begin());
+                if (!layer.decorationLineColor.empty()) {
+                    drawRange(i, i + 3,
+                              layer.decorationLineColor[std::min(
+                                  part, layer.decorationLineColor.size() - 1)]);
+                }
+            }
+        } else {
+            drawRange(0, layer.indicesInt.size(), layer.headColor);
+        }
+    }
+    canvas.Save(pngPath);
+}
+
+}  // namespace pictool

@@ -1,0 +1,19 @@
+#pragma once
+// Images of a picture through cairo: the base image (outlines of every block and the SVG's
+// own strokes over white) and a fully painted view of a picture file.
+
+#include <string>
+
+#include "game/coloring/SvgHead.h"
+#include "tools/pictool/PictureBuilder.h"
+
+namespace pictool {
+
+// Writes the line art at `longSide` pixels on the long side. Throws std::runtime_error.
+void RenderLineArt(const SvgDocument& doc, const BuiltPicture& picture, int longSide,
+                   const Rgb& outline, const std::string& pngPath);
+
+// Writes the picture with every block in its target colour. Throws std::runtime_error.
+void RenderPainted(const SvgHead& picture, int longSide, const std::string& pngPath);
+
+}  // namespace pictool
