@@ -1,0 +1,45 @@
+#include "engine/input/PinchGesture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::input {
+
+float PinchGesture::Span() const {
+    if (touches().size() < 2) {
+        return kPinchMinSpanPixels;
+    }
+    return std::max(kPinchMinSpanPixels,
+                    Vector2::Distance(touches()[0].position, touches()[1].position));
+}
+
+void PinchGesture::OnTouchCountChanged(double) {
+    m_startSpan = Span();
+    m_lastSpan = m_startSpan;
+    m_scaleMultiplier = 1.0f;
+}
+
+void PinchGesture::OnMoved(double) {
+    if (touches().size() < 2) {
+        return;
+    }
+    const float span = Span();
+    if (state() == GestureState::Possible &&
+        std::fabs(span - m_startSpan) < InchesToPixels(thresholdInches)) {
+        return;
+    }
+    // The first report covers the whole change since the fingers landed, so the product of
+    // all multipliers is the overall change.
+    m_scaleMultiplier = span / m_lastSpan;
+    m_lastSpan = span;
+    BeginOrExecute();
+}
+
+void PinchGesture::OnTouchEnded(const TrackedTouch&, bool, double) {
+    if (IsRunning()) {
+        m_scaleMultiplier = 1.0f;
+        End();
+    }
+}
+
+}  // namespace engine::input
