@@ -1,0 +1,78 @@
+#include "game/framework/core/Singleton.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "game/framework/core/MonoMgr.h"
+#include "game/framework/core/TypeName.h"
+
+using engine::Engine;
+using engine::Node;
+using engine::World;
+
+namespace {
+class AudioService : public Singleton<AudioService> {};
+class Keeper : public Singleton<Keeper> {};
+namespace inner {
+struct Nested {};
+}  // namespace inner
+
+engine::Routine Tick(int* ticks) {
+    for (;;) {
+        ++*ticks;
+        co_await engine::WaitFrame{};
+    }
+}
+}  // namespace
+
+TEST(Singleton, MakesANodeNamedAfterTheTypeOnce) {
+    World world;
+    AudioService* a = AudioService::Instance();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->node()->name(), "AudioService");
+    EXPECT_EQ(AudioService::Instance(), a);
+    EXPECT_EQ(Engine::Current().scenes().activeScene().rootCount(), 1u);
+    EXPECT_EQ(TypeNameOf<inner::Nested>(), "Nested");
+}
+
+TEST(Singleton, TakesAnExistingComponentFirst) {
+    World world;
+    Node* holder = Node::Create("holder");
+    Node* deep = Node::Create("deep", holder);
+    Keeper* k = deep->AddComponent<Keeper>();
+    EXPECT_EQ(Keeper::Instance(), k);
+    EXPECT_EQ(Engine::Current().scenes().activeScene().rootCount(), 1u);
+}
+
+TEST(Singleton, DestroyingTheNodeSetsTheFlagForThatWorldOnly) {
+    {
+        World world;
+        AudioService* a = AudioService::Instance();
+        EXPECT_FALSE(AudioService::Destory());
+        Node::Destroy(a->node());
+        Engine::Current().loop().FlushDestroyed();
+        EXPECT_TRUE(AudioService::Destory());
+        EXPECT_EQ(AudioService::Instance(), nullptr);
+        EXPECT_EQ(Engine::Current().scenes().Find("AudioService"), nullptr);  // none remade
+        EXPECT_NE(Keeper::Instance(), nullptr);  // other types are unaffected
+    }
+    World fresh;
+    EXPECT_FALSE(AudioService::Destory());
+    EXPECT_NE(AudioService::Instance(), nullptr);
+}
+
+TEST(MonoMgr, ControllerRegistersWhenItStartsAndHostsRoutines) {
+    World world;
+    Node* n = Node::Create("mono");
+    n->AddComponent<MonoController>();
+    EXPECT_FALSE(MonoMgr::Instance().mono);
+    auto& loop = Engine::Current().loop();
+    loop.RunFrameAt(0.0);
+    ASSERT_TRUE(MonoMgr::Instance().mono);
+    EXPECT_TRUE(n->IsPersistent());
+
+    int ticks = 0;
+    MonoMgr::Instance().mono->StartCoroutine(Tick(&ticks));
+    loop.RunFrameAt(0.1);
+    EXPECT_EQ(ticks, 2);
+}
