@@ -34,53 +34,65 @@ bool HasExtension(const char* list, const char* name) {
                              ")");
 }
 
+// One display for the whole process, initialised on first use and never terminated: Mesa
+// unloads its driver on eglTerminate, and re-initialising per context costs more than the
+// context itself.
+EGLDisplay SharedDisplay() {
+    static EGLDisplay display = [] {
+        const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+            throw std::runtime_error("EGL surfaceless: EGL_MESA_platform_surfaceless is not offered");
+        }
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getPlatformDisplay) {
+            throw std::runtime_error("EGL surfaceless: eglGetPlatformDisplayEXT is missing");
+        }
+        EGLDisplay made = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (made == EGL_NO_DISPLAY) {
+            Fail("eglGetPlatformDisplayEXT");
+        }
+        EGLint major = 0;
+        EGLint minor = 0;
+        if (!eglInitialize(made, &major, &minor)) {
+            Fail("eglInitialize");
+        }
+        return made;
+    }();
+    return display;
+}
+
 }  // namespace
 
 EglSurfacelessContext::EglSurfacelessContext() {
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        throw std::runtime_error("EGL surfaceless: EGL_MESA_platform_surfaceless is not offered");
-    }
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) {
-        throw std::runtime_error("EGL surfaceless: eglGetPlatformDisplayEXT is missing");
-    }
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY) {
-        Fail("eglGetPlatformDisplayEXT");
-    }
-    EGLint major = 0;
-    EGLint minor = 0;
-    if (!eglInitialize(display, &major, &minor)) {
-        Fail("eglInitialize");
-    }
+    EGLDisplay display = SharedDisplay();
     m_display = display;
     if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
-        eglTerminate(display);
         throw std::runtime_error("EGL surfaceless: EGL_KHR_surfaceless_context is not offered");
     }
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-        eglTerminate(display);
         Fail("eglBindAPI");
     }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_NONE};
+    // Drawing goes to framebuffer objects, so any ES 3 config will do; without one, a context
+    // with no config (EGL_KHR_no_config_context).
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES3_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configCount = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount == 0) {
-        eglTerminate(display);
-        Fail("eglChooseConfig");
+        if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_no_config_context")) {
+            Fail("eglChooseConfig");
+        }
+        config = nullptr;  // EGL_NO_CONFIG_KHR
     }
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
                                         EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
-        eglTerminate(display);
         Fail("eglCreateContext");
     }
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         eglDestroyContext(display, context);
-        eglTerminate(display);
         Fail("eglMakeCurrent");
     }
     m_context = context;
@@ -89,7 +101,13 @@ EglSurfacelessContext::EglSurfacelessContext() {
 EglSurfacelessContext::~EglSurfacelessContext() {
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(m_display, m_context);
-    eglTerminate(m_display);
 }
 
 }  // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's driver keeps allocations for the life of the process; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa.so\nleak:libgallium\nleak:swrast_dri.so\nleak:libLLVM\nleak:libglapi.so\n";
+}
+#endif
