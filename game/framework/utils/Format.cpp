@@ -40,11 +40,13 @@ Decimal FromDouble(double value, int significant) {
     return d;
 }
 
-Decimal FromShortest(double value) {
+// The shortest digits that read back as the same value, for "R".
+template <typename F>
+Decimal FromShortest(F value) {
     Decimal d;
     d.negative = std::signbit(value);
-    double magnitude = std::fabs(value);
-    if (magnitude == 0.0) {
+    F magnitude = std::fabs(value);
+    if (magnitude == 0) {
         return d;
     }
     char buffer[64];
@@ -351,10 +353,13 @@ std::string FormatValue(const FormatArg& arg, std::string_view spec) {
     if (isFloat && !std::isfinite(arg.d)) {
         return NonFinite(arg.d);
     }
+    // A standard spec is one letter with an optional precision ("N2"); anything else is a
+    // custom digit pattern ("0.00").
     char letter = spec.empty() ? 'G' : spec[0];
-    bool standard = spec.empty() || (std::isalpha(static_cast<unsigned char>(letter)) &&
-                                     spec.find_first_of("0#.%") != 0);
-    if (!standard || (spec.size() > 1 && !std::isdigit(static_cast<unsigned char>(spec[1])))) {
+    bool standard =
+        spec.empty() || (std::isalpha(static_cast<unsigned char>(letter)) &&
+                         (spec.size() == 1 || std::isdigit(static_cast<unsigned char>(spec[1]))));
+    if (!standard) {
         return ApplyPattern(FromArg(arg), ParsePattern(spec));
     }
     switch (letter) {

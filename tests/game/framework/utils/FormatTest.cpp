@@ -61,6 +61,7 @@ TEST(Format, FloatsUseSevenDigits) {
     EXPECT_EQ(Format("{0}", 12345678.0f), "1.234568E+07");
     EXPECT_EQ(Format("{0:N2}", 1.005f), "1.01");
     EXPECT_EQ(Format("{0}", 1.0f / 0.0f), "Infinity");
+    EXPECT_EQ(Format("{0:R}|{1:R}", 0.1f, 0.1 + 0.2), "0.1|0.30000000000000004");
 }
 
 TEST(Format, PlainPatterns) {
