@@ -1,0 +1,22 @@
+// The game's program. `colorgame --headless` runs a scripted demo without a window; the
+// desktop window comes with the renderer's host.
+#include <cstdio>
+#include <cstring>
+
+#include "apps/colorgame/HeadlessDemo.h"
+
+int main(int argc, char** argv) {
+    bool headless = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            headless = true;
+        }
+    }
+    if (headless) {
+        return RunHeadlessDemo();
+    }
+    std::fprintf(stderr,
+                 "colorgame: the desktop window is not available in this build yet; "
+                 "run with --headless for the scripted demo\n");
+    return 1;
+}
