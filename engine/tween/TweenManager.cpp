@@ -2,7 +2,43 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
 namespace engine::tween {
+
+TweenManager& TweenManager::Current() {
+    World& world = World::Current();
+    if (TweenManager* existing = world.FindService<TweenManager>()) {
+        return *existing;
+    }
+    // The engine is made first so that it outlives the manager (the World tears down newest
+    // first) and the handler can be removed.
+    Engine& engine = Engine::Current();
+    TweenManager& manager = world.Emplace<TweenManager>();
+    engine.loop().AddPhaseHandler(FramePhase::Update,
+                                  Action::Bind<&TweenManager::OnFrame>(&manager));
+    manager.m_hooked = true;
+    return manager;
+}
+
+TweenManager::~TweenManager() {
+    if (!m_hooked) {
+        return;
+    }
+    if (World* world = World::TryCurrent()) {
+        if (Engine* engine = world->FindService<Engine>()) {
+            engine->loop().RemovePhaseHandler(FramePhase::Update,
+                                              Action::Bind<&TweenManager::OnFrame>(this));
+        }
+    }
+}
+
+// Not called while the engine is paused: the update phase does not run then.
+void TweenManager::OnFrame() {
+    Update(Time::Current().deltaTime);
+}
 
 void TweenManager::Update(double dt) {
     m_updating = true;

@@ -15,7 +15,14 @@ namespace engine::tween {
 
 class TweenManager {
 public:
+    // The current World's manager, stepped in the frame loop's update phase with the frame
+    // time. A manager made directly (tests) is stepped only by its owner.
     static TweenManager& Current();
+
+    TweenManager() = default;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+    ~TweenManager();
 
     // Registers a tween; it plays from the next Update. A tween already in a sequence is
     // refused (the sequence drives it).
@@ -53,9 +60,11 @@ public:
 
 private:
     void Sweep();
+    void OnFrame();
 
     std::vector<TweenPtr> m_tweens;
     bool m_updating = false;
+    bool m_hooked = false;
 };
 
 }  // namespace engine::tween

@@ -3,6 +3,7 @@
 // amounts, anything with +, - and * float. The start value is read when the delay first passes
 // unless From() gave one.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -12,23 +13,28 @@
 
 namespace engine::tween {
 
-// Exact at e = 0 and e = 1, so tweens land on their end values.
-inline float LerpValue(float a, float b, float e) {
-    return std::lerp(a, b, e);
-}
-inline double LerpValue(double a, double b, float e) {
-    return std::lerp(a, b, double{e});
-}
-
+// The arithmetic a tween needs of its value type. The default uses +, - and * float;
+// specialise it for types without them (see ColorTween.h).
 template <typename T>
-T LerpValue(const T& a, const T& b, float e) {
-    if (e == 0.0f) {
-        return a;
+struct TweenMath {
+    // Exact at e = 0 and e = 1, so tweens land on their end values.
+    static T Lerp(const T& a, const T& b, float e) {
+        if (e == 0.0f) {
+            return a;
+        }
+        if (e == 1.0f) {
+            return b;
+        }
+        return a + (b - a) * e;
     }
-    if (e == 1.0f) {
-        return b;
-    }
-    return a + (b - a) * e;
+    static T Add(const T& a, const T& b) { return a + b; }
+    static T Sub(const T& a, const T& b) { return a - b; }
+    static T Scale(const T& a, float s) { return a * s; }
+};
+
+template <>
+inline float TweenMath<float>::Lerp(const float& a, const float& b, float e) {
+    return std::lerp(a, b, e);
 }
 
 template <typename T>
@@ -66,7 +72,7 @@ protected:
             m_from = m_getter();
         }
         if (m_relative) {
-            m_to = m_from + m_to;
+            m_to = TweenMath<T>::Add(m_from, m_to);
             m_relative = false;
         }
     }
@@ -78,9 +84,10 @@ protected:
         } else if (GetLoopType() == LoopType::Yoyo && loopIndex % 2 == 1) {
             progress = 0.0f;
         }
-        T value = LerpValue(m_from, m_to, Evaluate(GetEase(), progress));
+        using M = TweenMath<T>;
+        T value = M::Lerp(m_from, m_to, Evaluate(GetEase(), progress));
         if (GetLoopType() == LoopType::Incremental && loopIndex > 0) {
-            value = value + (m_to - m_from) * static_cast<float>(loopIndex);
+            value = M::Add(value, M::Scale(M::Sub(m_to, m_from), static_cast<float>(loopIndex)));
         }
         if (m_setter) {
             m_setter(value);
