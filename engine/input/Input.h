@@ -6,6 +6,7 @@
 #include "engine/input/GestureConstants.h"
 #include "engine/input/GestureHost.h"
 #include "engine/input/GestureRecognizer.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/LongPressGesture.h"
 #include "engine/input/PanGesture.h"
 #include "engine/input/PinchGesture.h"

@@ -1,0 +1,49 @@
+#pragma once
+// The World's touch input: once per frame, in the input phase, the touches are taken from the
+// platform (the engine's attached host, or a source set here) and kept as the frame's touches;
+// in the gesture phase they are fed to the gesture host and its recognisers are updated.
+// Touches taken while the engine is paused reach no recogniser.
+
+#include <vector>
+
+#include "engine/input/GestureHost.h"
+#include "engine/input/Touch.h"
+
+namespace platform {
+class Input;
+}
+
+namespace engine::input {
+
+class InputSystem {
+public:
+    // The current World's input, hooked into its engine's frame loop on first use.
+    static InputSystem& Current();
+
+    InputSystem() = default;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+    ~InputSystem();
+
+    GestureHost& gestures() { return m_gestures; }
+    // This frame's touches, in the order they happened.
+    const std::vector<Touch>& frameTouches() const { return m_frameTouches; }
+
+    // Where touches come from instead of the engine's platform (null: back to the platform).
+    void SetSource(platform::Input* source) { m_source = source; }
+
+    // The frame's two steps, public for hosts that run them by hand.
+    void TakeTouches();
+    void RunGestures(double now);
+
+private:
+    void OnInputPhase();
+    void OnGesturePhase();
+
+    GestureHost m_gestures;
+    std::vector<Touch> m_frameTouches;
+    platform::Input* m_source = nullptr;
+    bool m_hooked = false;
+};
+
+}  // namespace engine::input
