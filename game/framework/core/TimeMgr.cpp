@@ -143,11 +143,20 @@ void TimeMgr::Tick(double d) {
     if (!taskList || !willRemove) {
         return;  // a handler destroyed the manager
     }
-    for (const TaskPtr& gone : *willRemove) {
-        auto it = std::find(taskList->begin(), taskList->end(), gone);
-        if (it != taskList->end()) {
-            taskList->erase(it);
+    if (!willRemove->empty()) {
+        // By identity; a task object is listed at most once, so one sweep removes them all.
+        std::vector<const TimeTask*> gone;
+        gone.reserve(willRemove->size());
+        for (const TaskPtr& task : *willRemove) {
+            gone.push_back(task.get());
         }
+        std::sort(gone.begin(), gone.end());
+        taskList->erase(std::remove_if(taskList->begin(), taskList->end(),
+                                       [&gone](const TaskPtr& task) {
+                                           return std::binary_search(gone.begin(), gone.end(),
+                                                                     task.get());
+                                       }),
+                        taskList->end());
     }
     willRemove->clear();
 }
