@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/framework/config/GameConfig.h"
+#include "game/framework/core/TimeMgr.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/UserData.h"
@@ -220,6 +221,16 @@ void UiMainDataMgr::BuildPictures(const std::string& netData) {
     }
     for (MainItemSaveData& picture : list) {
         m_AllData.push_back(std::make_shared<MainItemData>(std::move(picture)));
+    }
+}
+
+void UiMainDataMgr::SaveData() {
+    SaveMainData();
+    // A second SaveData within the wait writes complete lists too, the later one last.
+    if (TimeMgr* timers = TimeMgr::Instance()) {
+        timers->AddTask(0.5f, false, engine::Action::Bind<&UiMainDataMgr::SaveDailyData>(this));
+    } else {
+        SaveDailyData();  // shutting down: no later step will come
     }
 }
 

@@ -48,7 +48,7 @@ public:
     // a saved list that does not parse is kept aside and treated as absent.
     void OnInit(const std::string& netData, const std::string& newDailyData);
 
-    // Writes "All_Item", then "All_Item_Daily" half a second later (a routine of the World).
+    // Writes "All_Item", then "All_Item_Daily" half a second later (a timer task).
     void SaveData();
     // The two steps of SaveData.
     void SaveMainData();
