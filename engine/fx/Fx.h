@@ -1,0 +1,6 @@
+#pragma once
+// Visual effects that are simulated rather than drawn here: particle systems whose live
+// particles other code can read, move and write back (renderers draw them from particles()).
+
+#include "engine/fx/Particle.h"
+#include "engine/fx/ParticleSystem.h"
