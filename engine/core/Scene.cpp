@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -96,7 +97,12 @@ void SceneManager::ProcessLoads() {
             Scene* previous = m_active;
             m_active = scene;
             Builder builder = m_builders[load.name];  // a copy: the builder may register scenes
-            builder(*scene);
+            try {
+                builder(*scene);
+            } catch (const std::exception& e) {
+                // What was built so far stays; the frame goes on.
+                LogError("Loading scene '" + load.name + "' failed: " + e.what());
+            }
             if (load.mode == LoadSceneMode::Additive && previous) {
                 m_active = previous;
             }
