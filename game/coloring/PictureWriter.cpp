@@ -145,11 +145,12 @@ std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> payload, int pr
         static_cast<std::uint32_t>(static_cast<std::uint64_t>(payload.size()) >> 32);
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
 
-    std::vector<std::uint8_t> out(PictureReader::kContainerHeaderSize + payload.size() +
-                                  payload.size() / 8 + 1024);
-    out[0] = static_cast<std::uint8_t>((opt.pb * 5 + opt.lp) * 9 + opt.lc);
-    picturebytes::PutU32(out.data() + 1, opt.dict_size);
-    picturebytes::PutI64(out.data() + 5, static_cast<std::int64_t>(payload.size()));
+    std::uint8_t header[PictureReader::kContainerHeaderSize];
+    header[0] = static_cast<std::uint8_t>((opt.pb * 5 + opt.lp) * 9 + opt.lc);
+    picturebytes::PutU32(header + 1, opt.dict_size);
+    picturebytes::PutI64(header + 5, static_cast<std::int64_t>(payload.size()));
+    std::vector<std::uint8_t> out(header, header + sizeof header);
+    out.resize(sizeof header + payload.size() + payload.size() / 8 + 1024);
 
     lzma_stream stream = LZMA_STREAM_INIT;
     lzma_ret ret = lzma_raw_encoder(&stream, filters);

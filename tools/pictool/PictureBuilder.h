@@ -18,7 +18,7 @@ struct BuildOptions {
     double minRegionArea = 2.0;    // px²; smaller slivers are unpaintable
     double lessTolerance = 1.5;    // px, outline simplification of the reduced file
     double labelPrecision = 0.5;   // px
-    Rgb outlineColor{0.17, 0.17, 0.2};
+    Rgb outlineColor{0.18, 0.18, 0.18};
 };
 
 struct BuiltBlock {

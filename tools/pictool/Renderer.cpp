@@ -1,11 +1,14 @@
 #include "tools/pictool/Renderer.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace pictool {
 namespace {
@@ -49,9 +52,45 @@ struct Canvas {
 
     void Save(const std::string& path) {
         cairo_surface_flush(surface.get());
+        if (WriteGrayPng(path)) {
+            return;
+        }
         if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
             throw std::runtime_error("cannot write " + path);
         }
+    }
+
+    // Line art is mostly grey: one channel is a third of the file. False when any pixel has
+    // colour, so the caller writes RGB instead.
+    bool WriteGrayPng(const std::string& path) {
+        const int w = cairo_image_surface_get_width(surface.get());
+        const int h = cairo_image_surface_get_height(surface.get());
+        const int stride = cairo_image_surface_get_stride(surface.get());
+        const unsigned char* data = cairo_image_surface_get_data(surface.get());
+        std::vector<unsigned char> gray(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = row[x];
+                const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                if (r != g || g != b) {
+                    return false;
+                }
+                // Sixteen grey levels keep the edges smooth and compress far better.
+                gray[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                     static_cast<std::size_t>(x)] = static_cast<unsigned char>((r + 8) / 17 * 17);
+            }
+        }
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(w);
+        image.height = static_cast<png_uint_32>(h);
+        image.format = PNG_FORMAT_GRAY;
+        if (!png_image_write_to_file(&image, path.c_str(), 0, gray.data(), w, nullptr)) {
+            throw std::runtime_error("cannot write " + path + ": " + image.message);
+        }
+        return true;
     }
 };
 

@@ -127,11 +127,14 @@ private:
     }
 
     static std::string Name(xmlNode* n) {
-        std::string s = "<" + std::string(reinterpret_cast<const char*>(n->name));
+        std::string s(1, '<');
+        s.append(reinterpret_cast<const char*>(n->name));
         const std::string id = Attr(n, "id");
-        if (!id.empty())
-            s += " id=\"" + id + "\"";
-        return s + ">";
+        if (!id.empty()) {
+            s.append(" id=\"").append(id).append("\"");
+        }
+        s.push_back('>');
+        return s;
     }
 
     // The first stop colour of a gradient (following its href), for a flat fill.
