@@ -4,8 +4,12 @@
 #include <cstring>
 
 #include "apps/colorgame/HeadlessDemo.h"
+#include "apps/colorgame/TestScene.h"
 
 int main(int argc, char** argv) {
+    if (const int code = testscene::RunFromCommandLine(argc, argv); code >= 0) {
+        return code;
+    }
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) {

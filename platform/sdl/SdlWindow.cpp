@@ -1,0 +1,227 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+// Finger ids the mouse uses; real touches use small SDL finger ids hashed below these.
+constexpr int kMouseFinger = 1000;
+constexpr int kPinchFingerA = 1001;
+constexpr int kPinchFingerB = 1002;
+constexpr float kWheelSpreadStart = 200.0f;  // pixels between the two wheel fingers
+constexpr float kWheelStep = 1.1f;           // spread factor per wheel notch
+
+SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
+}  // namespace
+
+SdlWindow::SdlWindow(const std::string& title) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    // Portrait reference scaled to fit 90 % of the usable screen.
+    int width = kReferenceWidth / 4;
+    int height = kReferenceHeight / 4;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const float scale = std::min(0.9f * static_cast<float>(usable.w) / kReferenceWidth,
+                                     0.9f * static_cast<float>(usable.h) / kReferenceHeight);
+        width = std::max(1, static_cast<int>(kReferenceWidth * scale));
+        height = std::max(1, static_cast<int>(kReferenceHeight * scale));
+    }
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        const std::string error = SDL_GetError();
+        SDL_Quit();
+        throw std::runtime_error("SDL_CreateWindow: " + error);
+    }
+    m_context = SDL_GL_CreateContext(AsWindow(m_window));
+    if (!m_context) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(AsWindow(m_window));
+        SDL_Quit();
+        throw std::runtime_error("GLES 3 context: " + error);
+    }
+    SDL_GL_MakeCurrent(AsWindow(m_window), m_context);
+    SDL_GL_SetSwapInterval(1);
+}
+
+SdlWindow::~SdlWindow() {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    SDL_DestroyWindow(AsWindow(m_window));
+    SDL_Quit();
+}
+
+int SdlWindow::drawableWidth() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(AsWindow(m_window), &w, &h);
+    return w;
+}
+
+int SdlWindow::drawableHeight() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(AsWindow(m_window), &w, &h);
+    return h;
+}
+
+double SdlWindow::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+float SdlWindow::dpi() const {
+    float ddpi = 0.0f;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
+        return ddpi;
+    }
+    return 96.0f;
+}
+
+int SdlWindow::systemMemoryMB() const { return SDL_GetSystemRAM(); }
+
+void SdlWindow::OpenURL(const std::string& url) {
+    // Only web addresses: the address comes from server data.
+    if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) {
+        SDL_OpenURL(url.c_str());
+    }
+}
+
+void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(AsWindow(m_window)); }
+
+std::vector<TouchRecord> SdlWindow::TakeTouches() {
+    std::vector<TouchRecord> out;
+    out.swap(m_touches);
+    return out;
+}
+
+void SdlWindow::Push(int id, TouchPhase phase, float x, float y) {
+    // Screen records have their origin at the bottom left, in drawable pixels.
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(AsWindow(m_window), &windowW, &windowH);
+    const float sx = windowW > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(windowW) : 1.0f;
+    const float sy = windowH > 0 ? static_cast<float>(drawableHeight()) / static_cast<float>(windowH) : 1.0f;
+    TouchRecord record;
+    record.id = id;
+    record.phase = phase;
+    record.x = x * sx;
+    record.y = static_cast<float>(drawableHeight()) - y * sy;
+    record.time = Now();
+    m_touches.push_back(record);
+}
+
+void SdlWindow::PinchStep(float centreX, float centreY, float spread, TouchPhase phase) {
+    Push(kPinchFingerA, phase, centreX - spread * 0.5f, centreY);
+    Push(kPinchFingerB, phase, centreX + spread * 0.5f, centreY);
+}
+
+bool SdlWindow::PumpEvents() {
+    SDL_Event event;
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(AsWindow(m_window), &windowW, &windowH);
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            m_quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                m_quit = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocus) {
+                onFocus(true);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocus) {
+                onFocus(false);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                     : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+            const int id = static_cast<int>(event.tfinger.fingerId % kMouseFinger);
+            Push(id, phase, event.tfinger.x * static_cast<float>(windowW),
+                 event.tfinger.y * static_cast<float>(windowH));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                m_mouseDown = true;
+                m_ctrlPinch = (SDL_GetModState() & KMOD_CTRL) != 0;
+                const auto x = static_cast<float>(event.button.x);
+                const auto y = static_cast<float>(event.button.y);
+                if (m_ctrlPinch) {
+                    m_pinchCentreX = x;
+                    m_pinchCentreY = y;
+                    PinchStep(x, y, 2.0f, TouchPhase::Began);
+                } else {
+                    Push(kMouseFinger, TouchPhase::Began, x, y);
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (m_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
+                const auto x = static_cast<float>(event.motion.x);
+                const auto y = static_cast<float>(event.motion.y);
+                if (m_ctrlPinch) {
+                    // Drag distance from the start sets the spread of the two mirrored fingers.
+                    const float spread = 2.0f + 2.0f * std::hypot(x - m_pinchCentreX, y - m_pinchCentreY);
+                    PinchStep(m_pinchCentreX, m_pinchCentreY, spread, TouchPhase::Moved);
+                } else {
+                    Push(kMouseFinger, TouchPhase::Moved, x, y);
+                }
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown &&
+                event.button.which != SDL_TOUCH_MOUSEID) {
+                m_mouseDown = false;
+                if (m_ctrlPinch) {
+                    const float spread = 2.0f + 2.0f * std::hypot(static_cast<float>(event.button.x) - m_pinchCentreX,
+                                                                  static_cast<float>(event.button.y) - m_pinchCentreY);
+                    PinchStep(m_pinchCentreX, m_pinchCentreY, spread, TouchPhase::Ended);
+                } else {
+                    Push(kMouseFinger, TouchPhase::Ended, static_cast<float>(event.button.x),
+                         static_cast<float>(event.button.y));
+                }
+                m_ctrlPinch = false;
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            // One notch: two fingers around the pointer move apart (wheel up) or together.
+            int mx = 0;
+            int my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const float start = kWheelSpreadStart;
+            const float end = event.wheel.y > 0 ? start * kWheelStep : start / kWheelStep;
+            PinchStep(static_cast<float>(mx), static_cast<float>(my), start, TouchPhase::Began);
+            PinchStep(static_cast<float>(mx), static_cast<float>(my), end, TouchPhase::Moved);
+            PinchStep(static_cast<float>(mx), static_cast<float>(my), end, TouchPhase::Ended);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return !m_quit;
+}
+
+}  // namespace platform

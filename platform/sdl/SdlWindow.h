@@ -1,0 +1,70 @@
+#pragma once
+// The desktop window: an SDL2 window in portrait (the 1440 x 2560 reference scaled to fit the
+// screen, resizable) with a GLES 3 context and vsync. It turns touches into touch records and
+// the mouse into one finger; the mouse wheel and ctrl-drag give a two-finger pinch around the
+// pointer. Closing the window asks the app to quit; focus changes are reported.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/api/Clock.h"
+#include "platform/api/Device.h"
+#include "platform/api/Input.h"
+
+namespace platform {
+
+class SdlWindow final : public Input, public Clock, public Device {
+public:
+    static constexpr int kReferenceWidth = 1440;
+    static constexpr int kReferenceHeight = 2560;
+
+    // Throws std::runtime_error when SDL, the window or the GLES 3 context cannot be had.
+    explicit SdlWindow(const std::string& title);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Handles pending OS events. Returns false once the window was closed.
+    bool PumpEvents();
+    bool quitRequested() const { return m_quit; }
+    void SwapBuffers();
+
+    // Called with true / false when the window gains / loses input focus.
+    std::function<void(bool)> onFocus;
+
+    // Drawable size in pixels (can differ from the window size on high-dpi screens).
+    int drawableWidth() const;
+    int drawableHeight() const;
+
+    // Input
+    std::vector<TouchRecord> TakeTouches() override;
+    // Clock
+    double Now() const override;
+    // Device
+    int screenWidth() const override { return drawableWidth(); }
+    int screenHeight() const override { return drawableHeight(); }
+    float dpi() const override;
+    int systemMemoryMB() const override;
+    int targetFrameRate() const override { return m_targetFrameRate; }
+    void SetTargetFrameRate(int framesPerSecond) override { m_targetFrameRate = framesPerSecond; }
+    void Vibrate() override {}
+    void OpenURL(const std::string& url) override;
+
+private:
+    void Push(int id, TouchPhase phase, float x, float y);
+    void PinchStep(float centreX, float centreY, float spread, TouchPhase phase);
+
+    void* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_quit = false;
+    int m_targetFrameRate = 60;
+    std::vector<TouchRecord> m_touches;
+    bool m_mouseDown = false;
+    // ctrl-drag pinch: fingers mirrored about where the drag began.
+    bool m_ctrlPinch = false;
+    float m_pinchCentreX = 0.0f;
+    float m_pinchCentreY = 0.0f;
+};
+
+}  // namespace platform
