@@ -11,5 +11,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

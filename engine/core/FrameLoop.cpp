@@ -113,6 +113,10 @@ void FrameLoop::FixedStep() {
 }
 
 void FrameLoop::RunFrameAt(double now) {
+    if (m_inFrame) {
+        LogError("A frame was started from inside a frame; ignored");
+        return;
+    }
     Time& time = Time::Current();
     double dt = 0.0;
     if (m_started) {

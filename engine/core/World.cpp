@@ -7,6 +7,7 @@ World::World() : m_previous(s_current) {
 }
 
 World::~World() {
+    m_tearingDown = true;
     // Newest first: a service may use the ones made before it while it shuts down. A service's
     // destructor may still look others up, so each slot is cleared before it is destroyed.
     while (!m_slots.empty()) {

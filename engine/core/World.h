@@ -26,6 +26,10 @@ public:
     }
     static World* TryCurrent() { return s_current; }
 
+    // True while the World's services are being destroyed; lookups that would make new
+    // services (singletons) should give up instead.
+    bool tearingDown() const { return m_tearingDown; }
+
     // The World's single T, made with T's default constructor on first use.
     template <typename T>
     T& Service() {
@@ -70,6 +74,7 @@ private:
     std::vector<Slot> m_slots;
     std::unordered_map<std::type_index, std::size_t> m_index;
     World* m_previous = nullptr;
+    bool m_tearingDown = false;
 
     static inline World* s_current = nullptr;
 };

@@ -34,6 +34,9 @@ public:
     // The single T, or null once its node has been destroyed (during shutdown too).
     static T* Instance() {
         std::lock_guard<std::mutex> guard(_lock);
+        if (engine::World::Current().tearingDown()) {
+            return nullptr;  // shutdown: nothing is found or made any more
+        }
         SingletonRegistry::Entry& entry = Registry();
         if (entry.Destory) {
             return nullptr;

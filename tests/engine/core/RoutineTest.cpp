@@ -76,6 +76,16 @@ Routine AwaitPredicate(const int* value, int* resumedAt) {
     *resumedAt = *value;
 }
 
+struct FakeRequest {
+    bool done = false;
+    bool IsDone() const { return done; }
+};
+
+Routine AwaitRequest(const FakeRequest* request, bool* resumed) {
+    co_await *request;
+    *resumed = true;
+}
+
 Routine AwaitHandle(RoutineHandle other, bool* done) {
     co_await other;
     *done = true;
@@ -143,16 +153,22 @@ TEST(Routine, WaitsOnPredicateCompletionAndOtherRoutines) {
     RoutineHandle parent = host->StartCoroutine(Parent(&log));
     bool parentAwaited = false;
     host->StartCoroutine(AwaitHandle(parent, &parentAwaited));
+    FakeRequest request;
+    bool requestSeen = false;
+    host->StartCoroutine(AwaitRequest(&request, &requestSeen));
 
     for (int i = 0; i < 5; ++i) {
         ++value;
         frames.Run();
     }
     EXPECT_FALSE(flagDone);
+    EXPECT_FALSE(requestSeen);
     EXPECT_EQ(resumedAt, 3);
     flag.Complete();
+    request.done = true;
     frames.Run();
     EXPECT_TRUE(flagDone);
+    EXPECT_TRUE(requestSeen);
     EXPECT_EQ(log, (std::vector<std::string>{"child start", "child end", "parent after child"}));
     EXPECT_TRUE(parentAwaited);
 }

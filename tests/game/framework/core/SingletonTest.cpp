@@ -76,3 +76,23 @@ TEST(MonoMgr, ControllerRegistersWhenItStartsAndHostsRoutines) {
     loop.RunFrameAt(0.1);
     EXPECT_EQ(ticks, 2);
 }
+
+namespace {
+// Asks for another service while the World shuts down.
+class LateAsker : public engine::Component {
+public:
+    bool* gotNull = nullptr;
+
+protected:
+    void OnDestroy() override { *gotNull = AudioService::Instance() == nullptr; }
+};
+}  // namespace
+
+TEST(Singleton, InstanceDuringShutdownYieldsNothing) {
+    bool gotNull = false;
+    {
+        World world;
+        Node::Create("late")->AddComponent<LateAsker>()->gotNull = &gotNull;
+    }
+    EXPECT_TRUE(gotNull);
+}
