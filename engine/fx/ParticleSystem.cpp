@@ -25,7 +25,11 @@ void Basis(Vector3 dir, Vector3& u, Vector3& v) {
 
 void ParticleSystem::Awake() {
     m_rng = seed != 0 ? seed : 1u;
+}
+
+void ParticleSystem::OnEnable() {
     if (playOnAwake) {
+        Stop(true);
         Play();
     }
 }

@@ -41,7 +41,7 @@ public:
     // ---- settings (read when particles are born unless stated)
     double duration = 5.0;  // one emission cycle, seconds
     bool looping = true;
-    bool playOnAwake = true;
+    bool playOnAwake = true;  // play whenever the component becomes active
     int maxParticles = 1000;
     float emissionRate = 10.0f;  // particles per second
     std::vector<Burst> bursts;
@@ -96,6 +96,8 @@ public:
 
 protected:
     void Awake() override;
+    // With playOnAwake, every activation starts the effect afresh (a reused effect replays).
+    void OnEnable() override;
     void Update() override;
 
 private:
