@@ -1,10 +1,12 @@
 #pragma once
 // The field list macro behind GAME_RECORD: a preprocessor for-each over the field names, built
-// on __VA_OPT__ so that a record may list any number of fields (up to a few hundred).
+// on __VA_OPT__ so that a record may list up to 256 fields.
 
 #define GAME_RECORD_PARENS ()
 
 #define GAME_RECORD_EXPAND(...) \
+    GAME_RECORD_EXPAND4(GAME_RECORD_EXPAND4(GAME_RECORD_EXPAND4(GAME_RECORD_EXPAND4(__VA_ARGS__))))
+#define GAME_RECORD_EXPAND4(...) \
     GAME_RECORD_EXPAND3(GAME_RECORD_EXPAND3(GAME_RECORD_EXPAND3(GAME_RECORD_EXPAND3(__VA_ARGS__))))
 #define GAME_RECORD_EXPAND3(...) \
     GAME_RECORD_EXPAND2(GAME_RECORD_EXPAND2(GAME_RECORD_EXPAND2(GAME_RECORD_EXPAND2(__VA_ARGS__))))
