@@ -10,13 +10,19 @@ namespace {
 constexpr double kTimeTolerance = 1e-9;
 }
 
-HeadlessHost::HeadlessHost(int frameRate) : m_engine(engine::Engine::Current()) {
+HeadlessHost::HeadlessHost(int frameRate)
+    : m_world(&engine::World::Current()), m_engine(engine::Engine::Current()) {
     SetFrameRate(frameRate);
     m_device.frameRate = frameRate;
     m_engine.AttachPlatform(this);
 }
 
 HeadlessHost::~HeadlessHost() {
+    // A host that outlives its World has nothing left to detach from.
+    engine::World* world = engine::World::TryCurrent();
+    if (world != m_world || world->FindService<engine::Engine>() != &m_engine) {
+        return;
+    }
     if (m_engine.platform() == this) {
         m_engine.AttachPlatform(nullptr);
     }

@@ -13,13 +13,15 @@
 
 namespace engine {
 class Engine;
-}
+class World;
+}  // namespace engine
 
 namespace platform {
 
 class HeadlessHost : public Platform {
 public:
-    // Attaches to the Engine of the current World; detaches when destroyed.
+    // Attaches to the Engine of the current World; detaches when destroyed. Make it after the
+    // World so that it goes first.
     explicit HeadlessHost(int frameRate = 60);
     ~HeadlessHost() override;
     HeadlessHost(const HeadlessHost&) = delete;
@@ -61,6 +63,7 @@ public:
 private:
     void RunOneFrame(double at);
 
+    engine::World* m_world;
     engine::Engine& m_engine;
     VirtualClock m_clock;
     ScriptedInput m_input{m_clock};
