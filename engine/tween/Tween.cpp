@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace engine::tween {
@@ -10,6 +11,7 @@ namespace {
 // A huge step through an infinite tween only replays the last loops; the ones before it
 // would be overwritten at once anyway.
 constexpr int kMaxLoopsPerStep = 1000;
+constexpr double kMaxLoopIndex = 1e9;
 
 }  // namespace
 
@@ -154,11 +156,8 @@ void Tween::Goto(double position) {
         m_position = std::max(0.0, p);
         if (m_started && !m_fromStart) {
             // Rewound to before the start (a parent playing backwards): show the start state.
-            const double prevT = std::max(0.0, prev - m_delay);
-            const int prevLoop = std::min(static_cast<int>(prevT / std::max(LoopLength(), 1e-12)),
-                                          std::max(0, EffectiveLoops() - 1));
-            const double prevPlayhead = prevLoop == 0 ? Playhead(0, std::min(prevT, LoopLength()))
-                                                      : Playhead(0, LoopLength());
+            // Callbacks see the stretch of the first loop between the old position and 0.
+            const double prevPlayhead = std::min(std::max(0.0, prev - m_delay), LoopLength());
             m_complete = false;
             m_completedLoops = 0;
             Apply(Playhead(0, 0.0), prevPlayhead, false, 0);
@@ -206,7 +205,8 @@ void Tween::RunLoops(double from, double to, bool fresh) {
             local = length;
             return loops - 1;
         }
-        const int loop = static_cast<int>(std::floor(t / length));
+        // Clamped before the cast: an endless tween of a tiny length could count past int.
+        const int loop = static_cast<int>(std::min(std::floor(t / length), kMaxLoopIndex));
         local = std::clamp(t - loop * length, 0.0, length);
         return loop;
     };
