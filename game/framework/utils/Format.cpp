@@ -155,7 +155,7 @@ std::string Fixed(Decimal d, int decimals, bool grouped) {
     RoundTo(d, decimals);
     std::string whole = IntegerDigits(d);
     if (whole.empty()) {
-        whole = "0";
+        whole.push_back('0');
     }
     std::string out = (d.negative && !d.digits.empty()) ? "-" : "";
     out += grouped ? Group(whole) : whole;

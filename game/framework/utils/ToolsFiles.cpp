@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/AppPaths.h"
@@ -65,7 +64,14 @@ std::string Tools::StreamReader(std::string_view path) {
         if (!in) {
             return "";
         }
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::error_code sizeError;
+        auto size = fs::file_size(file, sizeError);
+        if (sizeError) {
+            return "";
+        }
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
         if (in.bad()) {
             return "";
         }
