@@ -1,0 +1,85 @@
+// The content delivery network (configuration file, catalogue files) and the coloring resource
+// service (the two catalogue lists).
+#include <fstream>
+#include <sstream>
+
+#include "apps/sandbox/HttpUtil.h"
+#include "apps/sandbox/ServerContext.h"
+#include "game/net/protocol/NetUrl.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr const char* kCatalogueFolder = "/tuse/res/catalogue";
+
+std::string ContentType(const std::string& name) {
+    const auto dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    if (ext == "png")
+        return "image/png";
+    if (ext == "jpg" || ext == "jpeg")
+        return "image/jpeg";
+    if (ext == "json")
+        return "application/json";
+    return "application/octet-stream";
+}
+
+// Checks the parameters every list request carries; answers and returns false when wrong.
+bool CheckListRequest(ServerContext& context, const SignedQuery& query, httplib::Response& res) {
+    if (Field(query, "projectId") != context.settings.projectId) {
+        Answer(res, SandboxCode::BadRequest, "项目不存在");
+        return false;
+    }
+    if (Field(query, "platform") != context.settings.ResForder) {
+        Answer(res, SandboxCode::BadRequest, "平台不支持");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void RegisterContentRoutes(httplib::Server& server, ServerContext& context) {
+    // The configuration, in the language folder the game asks for ("zh", "zh_android") or at
+    // the root of the folder.
+    server.Get(R"(/tuse/res/(?:[A-Za-z_]{1,16}/)?game\.json)",
+               Guarded(context, [&context](const httplib::Request&, httplib::Response& res) {
+                   res.set_content(context.gameJson, "application/json;charset=utf-8");
+               }));
+    server.Get(std::string(kCatalogueFolder) + R"(/([A-Za-z0-9_.\-/]{1,256}))",
+               Guarded(context, [&context](const httplib::Request& req, httplib::Response& res) {
+                   const std::string name = req.matches[1];
+                   const auto path = context.catalogue.File(name);
+                   std::ifstream in;
+                   if (path) {
+                       in.open(*path, std::ios::binary);
+                   }
+                   if (!in.is_open() || !in) {
+                       res.status = 404;
+                       res.set_content("not found", "text/plain");
+                       return;
+                   }
+                   std::stringstream bytes;
+                   bytes << in.rdbuf();
+                   res.set_content(bytes.str(), ContentType(name));
+               }));
+    server.Get(
+        NetUrl::applyResList,
+        Guarded(context, [&context](const httplib::Request& req, httplib::Response& res) {
+            const auto query = ParseQuery(req.target);
+            if (CheckListRequest(context, query, res)) {
+                AnswerOk(res, context.catalogue.PackageList(Field(query, "timestamp"),
+                                                            context.BaseUrl() + kCatalogueFolder));
+            }
+        }));
+    server.Get(NetUrl::extensionBanner,
+               Guarded(context, [&context](const httplib::Request& req, httplib::Response& res) {
+                   const auto query = ParseQuery(req.target);
+                   if (CheckListRequest(context, query, res)) {
+                       AnswerOk(res, context.catalogue.BannerList(Field(query, "timestamp")));
+                   }
+               }));
+}
+
+}  // namespace sandbox

@@ -1,0 +1,153 @@
+#include "apps/sandbox/Database.h"
+
+#include <sqlite3.h>
+
+namespace sandbox {
+
+namespace {
+
+[[noreturn]] void Fail(sqlite3* db, std::string_view what) {
+    throw DatabaseError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no connection"));
+}
+
+}  // namespace
+
+Statement::Statement(sqlite3* db, std::string_view sql) : m_db(db) {
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr) !=
+        SQLITE_OK) {
+        Fail(db, "prepare");
+    }
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
+
+Statement& Statement::Bind(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK) {
+        Fail(m_db, "bind");
+    }
+    return *this;
+}
+
+Statement& Statement::Bind(int index, double value) {
+    if (sqlite3_bind_double(m_stmt, index, value) != SQLITE_OK) {
+        Fail(m_db, "bind");
+    }
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view value) {
+    if (sqlite3_bind_text(m_stmt, index, value.data(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK) {
+        Fail(m_db, "bind");
+    }
+    return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+    if (sqlite3_bind_null(m_stmt, index) != SQLITE_OK) {
+        Fail(m_db, "bind");
+    }
+    return *this;
+}
+
+bool Statement::Step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        return false;
+    }
+    Fail(m_db, "step");
+}
+
+void Statement::Run() {
+    while (Step()) {
+    }
+}
+
+void Statement::Reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+std::int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double Statement::Double(int column) const {
+    return sqlite3_column_double(m_stmt, column);
+}
+
+std::string Statement::Text(int column) const {
+    const auto* text = sqlite3_column_text(m_stmt, column);
+    if (text == nullptr) {
+        return {};
+    }
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+}
+
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+Database::Database(const std::string& path) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DatabaseError("cannot open database " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    Exec("PRAGMA foreign_keys = ON");
+    if (path != ":memory:") {
+        Exec("PRAGMA journal_mode = WAL");
+        Exec("PRAGMA synchronous = NORMAL");
+    }
+}
+
+Database::~Database() {
+    sqlite3_close(m_db);
+}
+
+void Database::Exec(std::string_view sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DatabaseError("exec: " + message);
+    }
+}
+
+std::int64_t Database::LastInsertId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::Changes() const {
+    return sqlite3_changes(m_db);
+}
+
+Transaction::Transaction(Database& db) : m_db(db) {
+    m_db.Exec("BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction() {
+    if (!m_done) {
+        try {
+            m_db.Exec("ROLLBACK");
+        } catch (const DatabaseError&) {
+            // The transaction is gone already (SQLite rolled it back itself).
+        }
+    }
+}
+
+void Transaction::Commit() {
+    m_db.Exec("COMMIT");
+    m_done = true;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,221 @@
+#include "apps/sandbox/Server.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "apps/sandbox/HttpUtil.h"
+#include "apps/sandbox/ServerContext.h"
+
+namespace sandbox {
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+nlohmann::json ReadJsonArray(const std::filesystem::path& path) {
+    if (!std::filesystem::exists(path)) {
+        return nlohmann::json::array();
+    }
+    auto json = nlohmann::json::parse(ReadFile(path));
+    if (!json.is_array()) {
+        throw std::runtime_error(path.string() + ": expected a JSON array");
+    }
+    return json;
+}
+
+}  // namespace
+
+ServerContext::ServerContext(ServerOptions opts)
+    : options(std::move(opts)),
+      settings(options.settingsFile.empty() ? DeploymentSettings{}
+                                            : LoadDeploymentSettings(options.settingsFile)),
+      db(options.database),
+      store(db, options.economy, options.clock) {
+    ValidateEconomyRules(options.economy);
+    if (!options.catalogueDir.empty()) {
+        catalogue = Catalogue::Load(options.catalogueDir);
+    }
+    if (!options.assetsDir.empty()) {
+        gameJson = ReadFile(options.assetsDir / "game.json");
+        // Served as is, so it must at least be JSON.
+        if (!nlohmann::json::accept(gameJson)) {
+            throw std::runtime_error((options.assetsDir / "game.json").string() + " is not JSON");
+        }
+        nicknames = ReadJsonArray(options.assetsDir / "nicknames.json");
+        // Daily pictures of the served catalogue: [{"resourceCode": ..., "whatDay": ...}].
+        for (const auto& daily : ReadJsonArray(options.assetsDir / "daily.json")) {
+            catalogue.SetDaily(daily.at("resourceCode").get<std::string>(),
+                               daily.at("whatDay").get<std::string>());
+        }
+        notices = ReadJsonArray(options.assetsDir / "notices.json");
+    } else {
+        gameJson = R"({"state":"suc","ver":1})";
+    }
+    tls = !options.tlsCertFile.empty() && !options.tlsKeyFile.empty();
+}
+
+std::string ServerContext::BaseUrl() const {
+    return std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port.load());
+}
+
+void ServerContext::Log(const std::string& line) const {
+    if (options.logRequests) {
+        std::cerr << "[sandbox] " << line << '\n';
+    }
+}
+
+httplib::Server::Handler Guarded(ServerContext& context, RouteHandler handler) {
+    return [&context, handler = std::move(handler)](const httplib::Request& req,
+                                                    httplib::Response& res) {
+        const auto fault = context.faults.Take(req.path);
+        if (fault && fault->delayMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+        }
+        const auto stampDate = [&] {
+            if (!fault || !fault->omitDate) {
+                res.set_header("Date", HttpDate(context.options.clock()));
+            }
+        };
+        if (fault && fault->httpStatus > 0) {
+            res.status = fault->httpStatus;
+            res.set_content("sandbox fault", "text/plain");
+            stampDate();
+            return;
+        }
+        if (fault && fault->code != 0) {
+            Answer(res, fault->code, fault->msg);
+            stampDate();
+            return;
+        }
+        try {
+            handler(req, res);
+        } catch (const std::exception& error) {
+            context.Log(req.path + " failed: " + error.what());
+            Answer(res, SandboxCode::Internal, "服务器内部错误");
+        }
+        stampDate();
+        if (!fault) {
+            return;
+        }
+        if (fault->nonJsonBody) {
+            res.set_content("<html><body>502 Bad Gateway</body></html>", "text/html");
+        } else if (fault->truncateBody) {
+            res.body.resize(res.body.size() / 2);
+        }
+        if (fault->dropConnection) {
+            const std::size_t length = res.body.empty() ? 64 : res.body.size();
+            const std::string type = res.get_header_value("Content-Type");
+            res.body.clear();
+            res.set_content_provider(
+                length, type.empty() ? "application/json" : type,
+                [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        }
+    };
+}
+
+struct Server::Impl {
+    explicit Impl(ServerOptions options) : context(std::move(options)) {}
+
+    ServerContext context;
+    std::unique_ptr<httplib::Server> http;
+    std::thread thread;
+};
+
+Server::Server(ServerOptions options) : m_impl(std::make_unique<Impl>(std::move(options))) {}
+
+Server::~Server() {
+    Stop();
+}
+
+int Server::Start(int port) {
+    auto& impl = *m_impl;
+    if (impl.http) {
+        throw std::runtime_error("sandbox server is running already");
+    }
+    auto& context = impl.context;
+    if (context.tls) {
+        impl.http = std::make_unique<httplib::SSLServer>(context.options.tlsCertFile.c_str(),
+                                                         context.options.tlsKeyFile.c_str());
+        if (!impl.http->is_valid()) {
+            impl.http.reset();
+            throw std::runtime_error("sandbox TLS certificate or key cannot be used");
+        }
+    } else {
+        impl.http = std::make_unique<httplib::Server>();
+    }
+    auto& http = *impl.http;
+    const int threads = std::max(1, context.options.threads);
+    http.new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<size_t>(threads));
+    };
+    http.set_keep_alive_max_count(1000);
+    http.set_payload_max_length(1 << 20);
+    RegisterContentRoutes(http, context);
+    RegisterApiRoutes(http, context);
+    RegisterEconomyRoutes(http, context);
+    RegisterServiceRoutes(http, context);
+    if (context.options.adminEndpoint) {
+        RegisterAdminRoutes(http, context);
+    }
+    const int bound = port == 0 ? http.bind_to_any_port("127.0.0.1")
+                                : (http.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0) {
+        impl.http.reset();
+        throw std::runtime_error("sandbox cannot bind 127.0.0.1:" + std::to_string(port));
+    }
+    context.port = bound;
+    impl.thread = std::thread([&http] { http.listen_after_bind(); });
+    while (!http.is_running()) {
+        std::this_thread::yield();
+    }
+    return bound;
+}
+
+int Server::Port() const {
+    return m_impl->context.port;
+}
+
+void Server::Stop() {
+    auto& impl = *m_impl;
+    if (!impl.http) {
+        return;
+    }
+    impl.http->stop();
+    if (impl.thread.joinable()) {
+        impl.thread.join();
+    }
+    impl.http.reset();
+}
+
+bool Server::Running() const {
+    return m_impl->http != nullptr;
+}
+
+std::string Server::BaseUrl() const {
+    return m_impl->context.BaseUrl();
+}
+
+FaultTable& Server::Faults() {
+    return m_impl->context.faults;
+}
+
+Store& Server::Data() {
+    return m_impl->context.store;
+}
+
+const ServerOptions& Server::Options() const {
+    return m_impl->context.options;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,140 @@
+// colorgame-sandbox: the local backend on its own.
+//   colorgame-sandbox --db FILE --port N [--assets DIR] [--catalogue DIR] [--settings FILE]
+//                     [--economy FILE] [--threads N] [--rotate N] [--admin] [--log]
+//                     [--tls-cert FILE --tls-key FILE]
+//   colorgame-sandbox --db FILE --check-ledger
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "apps/sandbox/Database.h"
+#include "apps/sandbox/Server.h"
+#include "apps/sandbox/Store.h"
+
+namespace {
+
+constexpr int kDefaultPort = 18480;
+
+int Usage() {
+    std::cerr << "usage: colorgame-sandbox --db FILE --port N [--assets DIR] [--catalogue DIR]\n"
+                 "         [--settings FILE] [--economy FILE] [--threads N] [--rotate N]\n"
+                 "         [--admin] [--log] [--tls-cert FILE --tls-key FILE]\n"
+                 "       colorgame-sandbox --db FILE --check-ledger\n";
+    return 2;
+}
+
+bool ToInt(const std::string& text, int& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoi(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int CheckLedger(const std::string& path) {
+    sandbox::Database db(path);
+    sandbox::EconomyRules rules;
+    sandbox::Store store(db, rules, sandbox::SystemClock());
+    const auto mismatches = store.CheckLedger();
+    for (const auto& m : mismatches) {
+        std::cout << "user " << m.userId << ": balance " << m.balance << " ledger " << m.ledgerSum
+                  << '\n';
+    }
+    std::cout << (mismatches.empty() ? "ledger matches balances\n" : "ledger MISMATCH\n");
+    return mismatches.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path root = SANDBOX_SOURCE_ROOT;
+    sandbox::ServerOptions options;
+    options.database = "";
+    options.assetsDir = root / "assets" / "sandbox";
+    if (std::filesystem::exists(root / "assets" / "catalogue" / "manifest.json")) {
+        options.catalogueDir = root / "assets" / "catalogue";
+    }
+    if (std::filesystem::exists(root / "assets" / "settings.json")) {
+        options.settingsFile = root / "assets" / "settings.json";
+    }
+    options.threads = 64;
+    int port = kDefaultPort;
+    bool checkLedger = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        const auto value = [&]() { return std::string(argv[++i]); };
+        if (arg == "--check-ledger") {
+            checkLedger = true;
+        } else if (arg == "--admin") {
+            options.adminEndpoint = true;
+        } else if (arg == "--log") {
+            options.logRequests = true;
+        } else if (!hasValue) {
+            return Usage();
+        } else if (arg == "--db") {
+            options.database = value();
+        } else if (arg == "--port") {
+            if (!ToInt(value(), port) || port < 0 || port > 65535)
+                return Usage();
+        } else if (arg == "--threads") {
+            if (!ToInt(value(), options.threads) || options.threads < 1)
+                return Usage();
+        } else if (arg == "--rotate") {
+            if (!ToInt(value(), options.tokenRotateEvery) || options.tokenRotateEvery < 0)
+                return Usage();
+        } else if (arg == "--assets") {
+            options.assetsDir = value();
+        } else if (arg == "--catalogue") {
+            options.catalogueDir = value();
+        } else if (arg == "--settings") {
+            options.settingsFile = value();
+        } else if (arg == "--economy") {
+            try {
+                options.economy = sandbox::LoadEconomyRules(value());
+            } catch (const std::exception& error) {
+                std::cerr << error.what() << '\n';
+                return 1;
+            }
+        } else if (arg == "--tls-cert") {
+            options.tlsCertFile = value();
+        } else if (arg == "--tls-key") {
+            options.tlsKeyFile = value();
+        } else {
+            return Usage();
+        }
+    }
+    if (options.database.empty()) {
+        return Usage();
+    }
+    try {
+        if (checkLedger) {
+            return CheckLedger(options.database);
+        }
+        // Wait for the stop signal in this thread; the server's threads must not take it.
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+        sandbox::Server server(options);
+        const int bound = server.Start(port);
+        std::cout << "sandbox listening on " << server.BaseUrl() << " (db " << options.database
+                  << ")" << std::endl;
+        (void)bound;
+        int received = 0;
+        sigwait(&signals, &received);
+        server.Stop();
+        std::cout << "sandbox stopped" << std::endl;
+    } catch (const std::exception& error) {
+        std::cerr << "colorgame-sandbox: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "game/net/protocol/WebRet.h"
+
+bool webRet::ok() const {
+    return code == WebCode::Success;
+}

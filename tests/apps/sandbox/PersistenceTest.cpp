@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "tests/apps/sandbox/SandboxFixture.h"
+
+namespace sandbox_test {
+namespace {
+
+class PersistenceTest : public SandboxTest {};
+
+TEST_F(PersistenceTest, AccountsSessionsAndContentSurviveARestart) {
+    const auto folder = TempFolder("persist");
+    auto options = Options();
+    options.database = (folder / "sandbox.db").string();
+    Start(options);
+    Client client = LoggedIn("nina");
+    ASSERT_EQ(
+        client.PostForm("/ecpm/reward/multiple/v2", {{"ecpm", "200"}, {"transId", "x1"}}).Code(),
+        6000);
+    const std::string record = R"({"TotalFinishNum":3,"note":"a&b=c"})";
+    ASSERT_EQ(client.PostForm("/user/content/update", {{"content2", record}}).Code(), 6000);
+    const int port = server->Port();
+    server->Stop();
+    server.reset();
+
+    server = std::make_unique<sandbox::Server>(options);
+    server->Start(port);
+    // The same token and signing key still work; balance, content and the spent id are kept.
+    const Reply account = client.Get("/accountV2/info");
+    ASSERT_EQ(account.Code(), 6000) << account.text;
+    EXPECT_NEAR(account.Records().at("cashWithdrawAvailable").get<double>(), 0.10, 1e-6);
+    EXPECT_EQ(client.Get("/user/content/infoV2").Records().at("content2"), record);
+    EXPECT_EQ(client.PostForm("/ecpm/reward/multiple/v2", {{"ecpm", "200"}, {"transId", "x1"}})
+                  .Records()
+                  .at("amount"),
+              10);
+    EXPECT_NEAR(client.Get("/accountV2/info").Records().at("cashWithdrawAvailable").get<double>(),
+                0.10, 1e-6);
+}
+
+TEST_F(PersistenceTest, ContentRecordsAreStoredPerIndex) {
+    Start();
+    Client client = LoggedIn("olga");
+    const Reply empty = client.Get("/user/content/infoV2");
+    EXPECT_EQ(empty.Records().at("content1"), "");
+    ASSERT_EQ(client.PostForm("/user/content/update", {{"content1", "{\"a\":1}"}}).Code(), 6000);
+    ASSERT_EQ(client.PostForm("/user/content/update", {{"content1", "{\"a\":2}"}}).Code(), 6000);
+    const Reply stored = client.Get("/user/content/infoV2");
+    EXPECT_EQ(stored.Records().at("content1"), "{\"a\":2}");
+    EXPECT_EQ(stored.Records().at("content3"), "");
+    for (const char* bad : {"content0", "content9", "contentx", "other"}) {
+        EXPECT_EQ(client.PostForm("/user/content/update", {{bad, "{}"}}).Code(), 4000) << bad;
+    }
+}
+
+TEST_F(PersistenceTest, EightiethCounterCountsOncePerDay) {
+    Start();
+    Client client = LoggedIn("paul");
+    const SignedQuery type{{"type", "pass_80"}};
+    EXPECT_EQ(client.Get("/times/add/eightieth", type).Records().at("times"), 1);
+    EXPECT_EQ(client.Get("/times/add/eightieth", type).Records().at("times"), 1);
+    clock.Advance(std::chrono::hours(24));
+    EXPECT_EQ(client.Get("/times/add/eightieth", type).Records().at("times"), 2);
+    EXPECT_EQ(client.Get("/times/get/eightieth", type).Records().at("times"), 2);
+}
+
+}  // namespace
+}  // namespace sandbox_test
