@@ -5,6 +5,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
+#include "engine/tween/NodeTweens.h"
 #include "game/framework/core/MonoMgr.h"
 #include "game/framework/core/TimeMgr.h"
 #include "platform/headless/HeadlessHost.h"
@@ -62,6 +63,15 @@ public:
         engine::Node::Destroy(piece);
     }
 
+    void OnTweenDone() {
+        engine::Node* piece = engine::Engine::Current().scenes().Find("Board/Piece0");
+        char text[96];
+        std::snprintf(text, sizeof text, "tween: 'Board/Piece0' arrived at y = %.2f",
+                      piece ? static_cast<double>(piece->localPosition().y) : 0.0);
+        Say(text);
+        ++m_tweensDone;
+    }
+
     void OnGestures() {
         std::vector<engine::input::Touch> touches;
         for (const auto& r : m_host.input().TakeTouches()) {
@@ -104,6 +114,12 @@ public:
         timers->AddTask(2.5f, false, engine::Action::Bind<&Demo::OnRemovePiece>(this));
         Say("timers added: a tick every second, a one-shot at 2.5 s");
 
+        engine::Node* piece0 = engine.scenes().Find("Board/Piece0");
+        engine::tween::LocalMove(piece0, {0, 3, 0}, 1.5)
+            ->SetEase(engine::tween::Ease::OutBack)
+            .OnComplete(engine::Action::Bind<&Demo::OnTweenDone>(this));
+        Say("tween: 'Board/Piece0' moves up by 3 over 1.5 s");
+
         m_tap.SetCallback(engine::input::GestureRecognizer::Callback::Bind<&Demo::OnTap>(this));
         m_gestures.Add(m_tap);
         m_gestures.SetDpi(m_host.device().dpi());
@@ -126,13 +142,15 @@ public:
         engine::Vector3 e = piece1 ? piece1->localEulerAngles() : engine::Vector3{};
         char summary[160];
         std::snprintf(summary, sizeof summary,
-                      "done: %lld frames, %lld fixed steps, %d ticks, %d tap(s), %zu pieces left, "
+                      "done: %lld frames, %lld fixed steps, %d ticks, %d tap(s), %d tween(s), "
+                      "%zu pieces left, "
                       "Piece1 turned to %.1f degrees",
                       static_cast<long long>(m_host.framesRun()),
                       static_cast<long long>(engine.loop().fixedStepCount()), m_ticks, m_taps,
-                      board ? board->childCount() : 0, static_cast<double>(e.z));
+                      m_tweensDone, board ? board->childCount() : 0, static_cast<double>(e.z));
         Say(summary);
-        bool ok = m_routineDone && m_taps == 1 && m_ticks >= 3 && board && board->childCount() == 2;
+        bool ok = m_routineDone && m_taps == 1 && m_tweensDone == 1 && m_ticks >= 3 && board &&
+                  board->childCount() == 2;
         return ok ? 0 : 1;
     }
 
@@ -142,6 +160,7 @@ private:
     engine::input::TapGesture m_tap;
     int m_ticks = 0;
     int m_taps = 0;
+    int m_tweensDone = 0;
     bool m_routineDone = false;
 };
 

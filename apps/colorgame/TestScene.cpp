@@ -35,14 +35,19 @@ std::shared_ptr<engine::Mesh> Fan(float radius, int segments) {
     std::vector<engine::Vector3> positions{{0, 0, 0}};
     std::vector<engine::Color> colors{engine::Color::White()};
     std::vector<std::uint32_t> indices;
-    const engine::Color rim[] = {{0.96f, 0.26f, 0.21f}, {1.0f, 0.76f, 0.03f}, {0.30f, 0.69f, 0.31f},
-                                 {0.13f, 0.59f, 0.95f}, {0.61f, 0.15f, 0.69f}};
+    const engine::Color rim[] = {{0.96f, 0.26f, 0.21f},
+                                 {1.0f, 0.76f, 0.03f},
+                                 {0.30f, 0.69f, 0.31f},
+                                 {0.13f, 0.59f, 0.95f},
+                                 {0.61f, 0.15f, 0.69f}};
     for (int i = 0; i <= segments; ++i) {
-        const float angle = static_cast<float>(i) / static_cast<float>(segments) * 2.0f * engine::math::kPi;
+        const float angle =
+            static_cast<float>(i) / static_cast<float>(segments) * 2.0f * engine::math::kPi;
         positions.push_back({radius * std::cos(angle), radius * std::sin(angle), 0});
         colors.push_back(rim[i % 5]);
         if (i > 0) {
-            indices.insert(indices.end(), {0, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i + 1)});
+            indices.insert(indices.end(),
+                           {0, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i + 1)});
         }
     }
     auto mesh = std::make_shared<engine::Mesh>();
@@ -60,7 +65,8 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-engine::MeshRenderer* AddRenderer(const char* name, engine::Vector2 at, std::shared_ptr<engine::Mesh> mesh,
+engine::MeshRenderer* AddRenderer(const char* name, engine::Vector2 at,
+                                  std::shared_ptr<engine::Mesh> mesh,
                                   std::shared_ptr<engine::Material> material) {
     engine::Node* node = engine::Node::Create(name);
     node->SetLocalPosition({at.x, at.y, 0});
@@ -72,9 +78,12 @@ engine::MeshRenderer* AddRenderer(const char* name, engine::Vector2 at, std::sha
 
 }  // namespace
 
-std::string TestPatternPath() { return std::string(GAME_SOURCE_ROOT) + "/apps/colorgame/TestPattern.png"; }
+std::string TestPatternPath() {
+    return std::string(GAME_SOURCE_ROOT) + "/apps/colorgame/TestPattern.png";
+}
 
-Scene Build(const platform::ImageCodec& codec, platform::FontFace* font, platform::LineBreaker* breaker) {
+Scene Build(const platform::ImageCodec& codec, platform::FontFace* font,
+            platform::LineBreaker* breaker) {
     Scene scene;
     engine::RenderSystem& graphics = engine::RenderSystem::Current();
 
@@ -82,7 +91,8 @@ Scene Build(const platform::ImageCodec& codec, platform::FontFace* font, platfor
     cameraNode->SetLocalPosition({0, 0, -10});
     scene.camera = cameraNode->AddComponent<engine::Camera>();
     scene.camera->orthographic = true;
-    scene.camera->orthographicSize = static_cast<float>(graphics.screenHeight()) / kPixelsPerUnit * 0.5f;
+    scene.camera->orthographicSize =
+        static_cast<float>(graphics.screenHeight()) / kPixelsPerUnit * 0.5f;
     scene.camera->backgroundColor = kBackground;
 
     auto opaque = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Color"));
@@ -93,7 +103,8 @@ Scene Build(const platform::ImageCodec& codec, platform::FontFace* font, platfor
     texture->SetFilterMode(engine::FilterMode::Point);
     auto textured = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent"));
     textured->SetMainTexture(texture);
-    scene.quad = AddRenderer("Textured quad", kQuadCentre, Quad(kQuadSide, engine::Color::White()), textured);
+    scene.quad = AddRenderer("Textured quad", kQuadCentre, Quad(kQuadSide, engine::Color::White()),
+                             textured);
 
     if (font && breaker) {
         engine::TextSystem::Current().SetBackend(font, breaker);

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "apps/colorgame/TestScene.h"
 #include "engine/core/Engine.h"
@@ -85,8 +85,8 @@ int RunDesktop(int frames, const std::string& screenshotPath) {
         platform::GlesRenderer renderer(platform::GlesRenderer::Screen::DefaultFramebuffer);
         const platform::StdImageCodec codec;
         std::unique_ptr<Fonts> fonts = LoadFonts();
-        std::printf("colorgame: %dx%d window, %s\n", window.drawableWidth(), window.drawableHeight(),
-                    platform::GlesRenderer::Describe().c_str());
+        std::printf("colorgame: %dx%d window, %s\n", window.drawableWidth(),
+                    window.drawableHeight(), platform::GlesRenderer::Describe().c_str());
         engine::World world;
         engine::Engine& engine = engine::Engine::Current();
         engine::RenderSystem& render = engine::RenderSystem::Current();
@@ -103,7 +103,8 @@ int RunDesktop(int frames, const std::string& screenshotPath) {
                 break;
             }
             window.TakeTouches();  // the test scene has no input handling
-            render.SetScreenSize(std::max(1, window.drawableWidth()), std::max(1, window.drawableHeight()));
+            render.SetScreenSize(std::max(1, window.drawableWidth()),
+                                 std::max(1, window.drawableHeight()));
             engine.loop().Frame();
             if (frames > 0 && frame == frames - 1 && !screenshotPath.empty()) {
                 WritePng(render.ReadScreen(), screenshotPath);
