@@ -115,7 +115,7 @@ FileWrite PosixFiles::WriteAtomically(const std::string& path, std::string_view 
     const std::string temp = path + ".tmp";
     int err = 0;
     {
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
         if (fd.get() < 0) {
             result.error = ErrorText("cannot create", temp, errno);
             return result;

@@ -7,7 +7,8 @@
 namespace platform {
 
 // Writes through a temporary file in the same folder, synced before it is renamed over the
-// old one, then syncs the folder so the rename itself survives a power loss.
+// old one, then syncs the folder so the rename itself survives a power loss. New files are
+// private to the user (mode 0600): records hold the login token.
 class PosixFiles final : public Files {
 public:
     FileRead Read(const std::string& path) override;

@@ -43,6 +43,9 @@ TEST_F(PosixFilesTest, WritesReplacesAndReadsBackWithoutLeavingTheTemporaryFile)
     EXPECT_EQ(read.status, platform::FileRead::Status::Ok);
     EXPECT_EQ(read.data, binary);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
+    // Records hold the login token: nobody else may read them.
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "sub/folder"), {}), 1);
 }
 
