@@ -172,7 +172,7 @@ std::string General(Decimal d, int precision) {
     }
     int exponent = d.pointPos - 1;
     std::string out = d.negative ? "-" : "";
-    if (exponent >= precision || exponent < -5) {
+    if (exponent >= precision || exponent <= -5) {
         out += d.digits[0];
         if (d.digits.size() > 1) {
             out += '.';

@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{7.0, "0.00", "7.00"}, ValueCase{0.5, "#.##", ".5"},
                     ValueCase{1234567.0, "#,##0", "1,234,567"}, ValueCase{0.256, "0%", "26%"},
                     ValueCase{1e15, "G", "1E+15"}, ValueCase{1.5e-6, "G", "1.5E-06"},
+                    ValueCase{1e-5, "G", "1E-05"}, ValueCase{0.0001, "G", "0.0001"},
                     ValueCase{123456789012.0, "G", "123456789012"},
                     ValueCase{1.0 / 3.0, "G", "0.333333333333333"}));
 
