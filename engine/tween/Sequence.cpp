@@ -41,6 +41,7 @@ Sequence& Sequence::Join(const TweenPtr& tween) {
 
 Sequence& Sequence::Insert(double at, const TweenPtr& tween) {
     if (tween && tween.get() != this) {
+        m_lastStart = std::max(0.0, at);
         Place(at, Entry{0.0, tween, {}});
     }
     return *this;

@@ -1,7 +1,8 @@
 #pragma once
 // A tween made of other tweens and callbacks placed on one timeline. A tween put into a
 // sequence leaves the manager's list and is driven only by the sequence. Sequences loop like
-// any tween; incremental loops of a sequence replay it like restart.
+// any tween; incremental loops of a sequence replay it like restart. Give a part its delay and
+// loops before adding it: its place on the timeline is fixed when it is added.
 
 #include <memory>
 #include <vector>
@@ -17,7 +18,7 @@ public:
 
     // After everything so far.
     Sequence& Append(const TweenPtr& tween);
-    // At the same time as the last appended or joined tween.
+    // At the same time as the last appended, inserted or joined tween.
     Sequence& Join(const TweenPtr& tween);
     // At an absolute time on the timeline (which grows if needed).
     Sequence& Insert(double at, const TweenPtr& tween);

@@ -27,16 +27,19 @@ TEST(SequenceTest, AppendJoinAndInsertPlaceTweensOnOneTimeline) {
     Box a{0.0f};
     Box b{0.0f};
     Box c{0.0f};
+    Box d{0.0f};
     auto seq = Sequence::Create();
     seq->Append(FloatTo(a, 1.0f, 1.0));       // 0..1
     seq->Append(FloatTo(b, 1.0f, 2.0));       // 1..3
     seq->Join(FloatTo(c, 1.0f, 1.0));         // 1..2
     seq->Insert(0.5, FloatTo(a, 3.0f, 0.5));  // 0.5..1 (a, written after the first)
+    seq->Join(FloatTo(d, 1.0f, 0.5));         // with the inserted one
     EXPECT_DOUBLE_EQ(seq->LoopDuration(), 3.0);
 
     seq->Step(0.75);
     EXPECT_EQ(b.sets, 0);  // not started yet
-    seq->Step(0.75);       // 1.5
+    EXPECT_FLOAT_EQ(d.value, 0.5f);
+    seq->Step(0.75);  // 1.5
     EXPECT_FLOAT_EQ(b.value, 0.25f);
     EXPECT_FLOAT_EQ(c.value, 0.5f);
     EXPECT_EQ(a.value, 3.0f);
