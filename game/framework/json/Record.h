@@ -8,6 +8,10 @@
 // GAME_RECORD goes in the record's own namespace, after the struct (the field table is found by
 // argument-dependent lookup). A record that extends another lists only its own fields:
 //   GAME_RECORD_DERIVED(Child, Parent, extraField)
+// A member whose JSON name differs from its C++ name gets the two functions written by hand:
+//   constexpr const char* GameRecordName(const Rec*) { return "Rec"; }
+//   constexpr auto GameRecordFields(const Rec*) {
+//       return std::make_tuple(record_detail::MakeField("class", &Rec::className)); }
 //
 // Reading: member names match without regard to case (an exact match wins); missing members and
 // JSON null keep the field's current value (its default); unknown members are ignored. A value of

@@ -44,6 +44,16 @@ struct Derived : Base {
 };
 GAME_RECORD_DERIVED(Derived, Base, label)
 
+struct Renamed {
+    std::string className;
+};
+constexpr const char* GameRecordName(const Renamed*) {
+    return "Renamed";
+}
+constexpr auto GameRecordFields(const Renamed*) {
+    return std::make_tuple(record_detail::MakeField("class", &Renamed::className));
+}
+
 }  // namespace
 
 namespace other {
@@ -127,6 +137,11 @@ TEST(RecordJson, RecordsInOtherNamespacesAndTopLevelLists) {
     EXPECT_EQ(list[0].ids, (std::vector<int>{1, 2}));
     EXPECT_TRUE(list[1].ids.empty());
     EXPECT_EQ(RecordToText(list), R"([{"ids":[1,2]},{"ids":[]},{"ids":[]}])");
+}
+
+TEST(RecordJson, HandWrittenFieldTablesRenameMembers) {
+    EXPECT_EQ(RecordFromText<Renamed>(R"({"Class":"x"})").className, "x");
+    EXPECT_EQ(RecordToText(Renamed{"y"}), R"({"class":"y"})");
 }
 
 TEST(RecordJson, FillKeepsValuesTheJsonLacks) {
