@@ -141,11 +141,25 @@ ColorTweenPtr ColorTo(IColorTarget* target, Color to, double duration, Delegate<
     return TweenManager::Current().Add(tween);
 }
 
-FloatTween FillAmount(const void* target, Delegate<float()> get, Delegate<void(float)> set,
-                      float to, double duration, Delegate<bool()> alive) {
+namespace {
+
+FloatTween FloatVia(const void* target, Delegate<float()> get, Delegate<void(float)> set, float to,
+                    double duration, Delegate<bool()> alive) {
     auto tween = ValueTween<float>::Create(std::move(get), std::move(set), to, duration);
     tween->SetTarget(target).SetLink(std::move(alive));
     return TweenManager::Current().Add(tween);
+}
+
+}  // namespace
+
+FloatTween Fade(const void* target, Delegate<float()> get, Delegate<void(float)> set, float to,
+                double duration, Delegate<bool()> alive) {
+    return FloatVia(target, std::move(get), std::move(set), to, duration, std::move(alive));
+}
+
+FloatTween FillAmount(const void* target, Delegate<float()> get, Delegate<void(float)> set,
+                      float to, double duration, Delegate<bool()> alive) {
+    return FloatVia(target, std::move(get), std::move(set), to, duration, std::move(alive));
 }
 
 int Kill(const void* target, bool complete) {

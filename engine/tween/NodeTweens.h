@@ -77,6 +77,10 @@ requires std::is_base_of_v<Object, T> &&
                 Delegate<bool()>::Keyed(target, [ref] { return ref.IsValid(); }));
 }
 
+// An alpha reached through a getter and a setter.
+FloatTween Fade(const void* target, Delegate<float()> get, Delegate<void(float)> set, float to,
+                double duration, Delegate<bool()> alive = {});
+
 // A fill amount (0..1) through a getter and a setter, e.g. of a filled image.
 FloatTween FillAmount(const void* target, Delegate<float()> get, Delegate<void(float)> set,
                       float to, double duration, Delegate<bool()> alive = {});
