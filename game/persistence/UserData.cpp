@@ -1,5 +1,7 @@
 #include "game/persistence/UserData.h"
 
+#include <optional>
+
 #include "engine/core/World.h"
 #include "game/analytics/CAnalytics.h"
 #include "game/economy/CZelmor.h"
