@@ -116,6 +116,8 @@ public:
     virtual void Draw(const DrawItem& item) = 0;
     virtual void EndPass() = 0;
     virtual void EndFrame() = 0;
+    // Waits until every command so far has finished on the GPU (benchmarks, read-backs).
+    virtual void Finish() = 0;
 
     // The target's pixels, rows from the top. The null renderer gives a blank (all zero)
     // image of the target's size.

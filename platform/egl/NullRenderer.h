@@ -53,6 +53,7 @@ public:
     void Draw(const DrawItem&) override { ++m_stats.drawCalls; }
     void EndPass() override {}
     void EndFrame() override {}
+    void Finish() override {}
 
     Image ReadPixels(GpuHandle target) override {
         Size size = m_screen;

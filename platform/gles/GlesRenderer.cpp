@@ -628,6 +628,8 @@ void GlesRenderer::EndPass() {
 
 void GlesRenderer::EndFrame() { glFlush(); }
 
+void GlesRenderer::Finish() { glFinish(); }
+
 Image GlesRenderer::ReadPixels(GpuHandle handle) {
     const Target* target = TargetFor(handle);
     Image image;

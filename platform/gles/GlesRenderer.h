@@ -52,6 +52,7 @@ public:
     void Draw(const DrawItem& item) override;
     void EndPass() override;
     void EndFrame() override;
+    void Finish() override;
 
     Image ReadPixels(GpuHandle target) override;
 
