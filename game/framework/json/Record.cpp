@@ -59,6 +59,10 @@ void ThrowRange(const std::string& path, const std::string& got) {
     throw RecordError(path + ": " + got + " is out of range");
 }
 
+void ThrowTooDeep() {
+    throw RecordError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+}
+
 nlohmann::json ParseText(std::string_view text, const std::string& rootName) {
     try {
         return nlohmann::json::parse(text);

@@ -62,23 +62,31 @@ std::string RootName() {
     }
 }
 
+// Deeper documents are refused when copied between document types (the copy recurses).
+inline constexpr int kMaxJsonDepth = 256;
+
+[[noreturn]] void ThrowTooDeep();
+
 // Copies a JSON value between the ordered and the plain document types.
 template <typename To, typename From>
-To ConvertJson(const From& from) {
+To ConvertJson(const From& from, int depth = 0) {
     if constexpr (std::is_same_v<To, From>) {
         return from;
     } else {
+        if (depth > kMaxJsonDepth) {
+            ThrowTooDeep();
+        }
         if (from.is_object()) {
             To out = To::object();
             for (auto it = from.begin(); it != from.end(); ++it) {
-                out[it.key()] = ConvertJson<To>(it.value());
+                out[it.key()] = ConvertJson<To>(it.value(), depth + 1);
             }
             return out;
         }
         if (from.is_array()) {
             To out = To::array();
             for (const auto& item : from) {
-                out.push_back(ConvertJson<To>(item));
+                out.push_back(ConvertJson<To>(item, depth + 1));
             }
             return out;
         }

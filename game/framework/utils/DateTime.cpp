@@ -399,11 +399,39 @@ std::optional<DateTime> DateTime::TryParse(std::string_view text) {
             }
         }
     }
+    // A zone designator ("Z", "+08:00", "-0530") marks a time that is not local.
+    std::optional<int> offsetMinutes;
+    if (timeFollows && r.Eat('Z')) {
+        offsetMinutes = 0;
+    } else if (timeFollows && (r.Peek() == '+' || r.Peek() == '-')) {
+        int sign = r.Peek() == '-' ? -1 : 1;
+        ++r.pos;
+        auto oh = r.Number(2, 2);
+        r.Eat(':');
+        auto om = r.Number(2, 2);
+        if (!oh || !om || *oh > 14 || *om > 59) {
+            return std::nullopt;
+        }
+        offsetMinutes = sign * (*oh * 60 + *om);
+    }
     r.SkipSpaces();
     if (!r.AtEnd()) {
         return std::nullopt;
     }
-    return Make(*y, *mo, *d, h, mi, s, fraction);
+    if (!offsetMinutes) {
+        return Make(*y, *mo, *d, h, mi, s, fraction);
+    }
+    auto asUtc = Make(*y, *mo, *d, h, mi, s, 0);
+    if (!asUtc) {
+        return std::nullopt;
+    }
+    static const std::int64_t kUnixEpoch = DateTime(1970, 1, 1).Ticks();
+    std::int64_t unix = (asUtc->Ticks() - kUnixEpoch) / TicksPerSecond - *offsetMinutes * 60;
+    try {
+        return FromUnixSeconds(unix, fraction);
+    } catch (const std::out_of_range&) {
+        return std::nullopt;
+    }
 }
 
 DateTime DateTime::Parse(std::string_view text) {

@@ -66,7 +66,8 @@ public:
     std::string ToString(std::string_view pattern) const;
 
     // "yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss" (month, day and time
-    // fields may have one digit, seconds and a fraction may be left out) or a date alone.
+    // fields may have one digit, seconds and a fraction may be left out) or a date alone. A time
+    // followed by a zone ("Z", "+08:00") is converted to local time.
     static std::optional<DateTime> TryParse(std::string_view text);
     // As TryParse; throws std::invalid_argument when the text is not a date.
     static DateTime Parse(std::string_view text);

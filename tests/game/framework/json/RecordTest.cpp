@@ -151,6 +151,22 @@ TEST(RecordJson, FillKeepsValuesTheJsonLacks) {
     EXPECT_EQ(prize.amount, 2);
 }
 
+struct Raw {
+    nlohmann::json extra;
+};
+GAME_RECORD(Raw, extra)
+
+TEST(RecordJson, RawJsonFieldsAreKeptAsIs) {
+    auto raw = RecordFromText<Raw>(R"({"extra":{"b":[1,{"c":null}],"a":2.5}})");
+    EXPECT_EQ(raw.extra["b"][1].contains("c"), true);
+    EXPECT_EQ(RecordToText(raw), R"({"extra":{"a":2.5,"b":[1,{"c":null}]}})");
+
+    std::string deep(300, '[');
+    deep += std::string(300, ']');
+    auto nested = RecordFromText<Raw>(R"({"extra":)" + deep + "}");
+    EXPECT_THROW(RecordToText(nested), RecordError);
+}
+
 TEST(RecordJson, ReadsOrderedAndPlainDocuments) {
     nlohmann::ordered_json ordered = {{"name", "a"}, {"amount", 3}};
     EXPECT_EQ(RecordFromJson<Prize>(ordered).amount, 3);

@@ -86,6 +86,12 @@ TEST(DateTime, HttpDatesAreGmtShownAsLocalTime) {
 
 TEST(DateTime, UnixSecondsFollowTheLocalZone) {
     FixedTimeZone zone;
+    EXPECT_EQ(DateTime::TryParse("2023-04-07T01:00:00Z"), DateTime(2023, 4, 7, 9));
+    EXPECT_EQ(DateTime::TryParse("2023-04-07T01:00:00.25-02:30"),
+              DateTime(2023, 4, 7, 11, 30, 0, 250));
+    EXPECT_EQ(DateTime::TryParse("2023-04-07 09:00:00+0800"), DateTime(2023, 4, 7, 9));
+    EXPECT_FALSE(DateTime::TryParse("2023-04-07Z").has_value());
+    EXPECT_FALSE(DateTime::TryParse("2023-04-07T01:00:00+8").has_value());
     EXPECT_EQ(DateTime::FromUnixSeconds(0), DateTime(1970, 1, 1, 8));
     EXPECT_EQ(DateTime(1970, 1, 1, 8).ToUnixSeconds(), 0);
     DateTime now = DateTime::Now();
