@@ -84,7 +84,7 @@ TEST(DateTime, HttpDatesAreGmtShownAsLocalTime) {
     }
 }
 
-TEST(DateTime, UnixSecondsFollowTheLocalZone) {
+TEST(DateTime, ConversionsFollowTheLocalZone) {
     FixedTimeZone zone;
     EXPECT_EQ(DateTime::TryParse("2023-04-07T01:00:00Z"), DateTime(2023, 4, 7, 9));
     EXPECT_EQ(DateTime::TryParse("2023-04-07T01:00:00.25-02:30"),
