@@ -1,4 +1,5 @@
 #include "platform/egl/EglSurfacelessContext.h"
+#include "platform/egl/ThirdPartyLeaks.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -104,10 +105,3 @@ EglSurfacelessContext::~EglSurfacelessContext() {
 }
 
 }  // namespace platform
-
-#if defined(__SANITIZE_ADDRESS__)
-// Mesa's driver keeps allocations for the life of the process; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libEGL_mesa.so\nleak:libgallium\nleak:swrast_dri.so\nleak:libLLVM\nleak:libglapi.so\n";
-}
-#endif

@@ -1,10 +1,15 @@
 #include "platform/sdl/SdlWindow.h"
+#include "platform/egl/ThirdPartyLeaks.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace platform {
 
@@ -17,9 +22,24 @@ constexpr float kWheelSpreadStart = 200.0f;  // pixels between the two wheel fin
 constexpr float kWheelStep = 1.1f;           // spread factor per wheel notch
 
 SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
+
+// SDL and the GL driver it loads keep allocations for the process's life and unload their
+// libraries on shutdown, which leaves sanitizer builds unable to tell them from our leaks by
+// module: what they allocate while the window is set up or torn down is not reported.
+struct ThirdPartyAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    ThirdPartyAllocations() { __lsan_disable(); }
+    ~ThirdPartyAllocations() { __lsan_enable(); }
+#else
+    ThirdPartyAllocations() = default;
+#endif
+    ThirdPartyAllocations(const ThirdPartyAllocations&) = delete;
+    ThirdPartyAllocations& operator=(const ThirdPartyAllocations&) = delete;
+};
 }  // namespace
 
 SdlWindow::SdlWindow(const std::string& title) {
+    const ThirdPartyAllocations scope;
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -62,6 +82,7 @@ SdlWindow::SdlWindow(const std::string& title) {
 }
 
 SdlWindow::~SdlWindow() {
+    const ThirdPartyAllocations scope;
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     SDL_DestroyWindow(AsWindow(m_window));
     SDL_Quit();
