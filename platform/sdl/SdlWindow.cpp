@@ -39,7 +39,7 @@ struct ThirdPartyAllocations {
 }  // namespace
 
 SdlWindow::SdlWindow(const std::string& title) {
-    const ThirdPartyAllocations scope;
+    [[maybe_unused]] const ThirdPartyAllocations scope;
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -82,7 +82,7 @@ SdlWindow::SdlWindow(const std::string& title) {
 }
 
 SdlWindow::~SdlWindow() {
-    const ThirdPartyAllocations scope;
+    [[maybe_unused]] const ThirdPartyAllocations scope;
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     SDL_DestroyWindow(AsWindow(m_window));
     SDL_Quit();
