@@ -1,0 +1,86 @@
+#pragma once
+// Routes touches to widgets. Each frame (gesture phase) the frame's touches are cast as rays
+// into the drawn canvases, topmost canvas and topmost graphic first; rays miss graphics that
+// are not raycast targets and parts cut away by masks. Per finger:
+//
+//   touch began : Enter and Down to the hit's handlers; InitializePotentialDrag to its drag
+//                 handler (nearest node up the tree handling BeginDrag / Drag / EndDrag)
+//   touch moved : after moving dragThreshold pixels, BeginDrag; Drag on every later move. A
+//                 drag taken by another node than the pressed one cancels the press (Up to the
+//                 pressed node, no click)
+//   touch ended : Up to the pressed node; Click when the finger is still over the node that
+//                 took the down; EndDrag when dragging; Exit
+//
+// Text entry goes to the focused input field (see InputField).
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/input/Touch.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+class Node;
+class Component;
+}
+
+namespace engine::ui {
+
+class Graphic;
+class InputField;
+
+struct RaycastHit {
+    Graphic* graphic = nullptr;
+    Vector2 canvasPoint;
+};
+
+class EventSystem {
+public:
+    static EventSystem& Current();
+
+    EventSystem();
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    float dragThreshold = 10.0f;  // pixels
+
+    // Every graphic under the screen point, topmost first.
+    std::vector<RaycastHit> RaycastAll(Vector2 screen);
+    // The topmost hit's node, or null.
+    Node* Raycast(Vector2 screen);
+
+    // One touch (the frame's touches go through here; tests may call it directly).
+    void ProcessTouch(const input::Touch& touch);
+
+    // Keyboard text for the focused input field.
+    void SetFocus(InputField* field);
+    InputField* focused() const { return m_focus.Get(); }
+    void SubmitText(const std::string& utf8);
+    void SubmitComposition(const std::string& utf8);
+    void SubmitBackspace();
+    void SubmitEnter();
+
+    // The nearest node from `from` upwards with a handler of that kind, and its handlers.
+    static Node* FindHandlerNode(Node* from, PointerEventKind kind);
+    static void Execute(Node* node, PointerEventKind kind, PointerEventData& data);
+
+private:
+    struct PointerState {
+        PointerEventData data;
+        Ref<Node> enter, press, drag;
+    };
+    void OnGesturePhase();
+    void Began(PointerState& s, const input::Touch& touch);
+    void Moved(PointerState& s, const input::Touch& touch);
+    void Ended(PointerState& s, const input::Touch& touch);
+    void SyncNodes(PointerState& s);
+
+    std::map<int, PointerState> m_pointers;
+    Ref<InputField> m_focus;
+    bool m_hooked = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,59 @@
+#pragma once
+// The World's UI: the enabled canvases, the layout pass (root rects from the screen, then every
+// rect top-down, text fitted to its content) and the drawing of the canvases after the scene
+// cameras in the frame loop's render phase.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/render/Camera.h"
+
+namespace engine {
+class Node;
+}
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+
+class UISystem {
+public:
+    // The current World's UI, hooked into the render phase on first use.
+    static UISystem& Current();
+    // The current World's UI if it exists.
+    static UISystem* Find();
+
+    UISystem();
+    ~UISystem();
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+    std::uint64_t NextEnableOrder() { return ++m_enableCounter; }
+
+    // Root canvases that are drawn, back to front.
+    std::vector<Canvas*> DrawOrder() const;
+    // Lays out every root canvas (also done before drawing and before pointer rays).
+    void LayoutAll();
+    static void Layout(Canvas& canvas);
+    // The canvas's active graphics in draw order (back to front).
+    static std::vector<Graphic*> Graphics(const Canvas& canvas);
+    // The clip rect in canvas space of the masks above the node; none when unmasked. An empty
+    // rect clips everything.
+    static std::optional<Rect> ClipRect(const Canvas& canvas, const Node* node);
+
+    // Draws every canvas (the render phase handler).
+    void Render();
+    std::uint64_t drawCallsLastFrame() const { return m_drawCalls; }
+
+private:
+    std::vector<Canvas*> m_canvases;
+    std::uint64_t m_enableCounter = 0;
+    std::uint64_t m_drawCalls = 0;
+    bool m_hooked = false;
+};
+
+}  // namespace engine::ui
