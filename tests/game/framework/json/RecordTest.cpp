@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,10 @@ struct BadCase {
     const char* text;
     const char* message;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class RecordJsonErrors : public testing::TestWithParam<BadCase> {};
 

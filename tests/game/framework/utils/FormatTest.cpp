@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 TEST(Format, PositionalArgumentsOfEveryKind) {
@@ -22,6 +23,10 @@ struct ValueCase {
     const char* spec;
     const char* expected;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.value << " as " << c.spec;
+}
 
 class FormatDoubles : public testing::TestWithParam<ValueCase> {};
 
