@@ -8,6 +8,7 @@
 
 #include "apps/sandbox/HttpUtil.h"
 #include "apps/sandbox/ServerContext.h"
+#include "game/net/protocol/NetUrl.h"
 
 namespace sandbox {
 
@@ -204,6 +205,29 @@ bool Server::Running() const {
 
 std::string Server::BaseUrl() const {
     return m_impl->context.BaseUrl();
+}
+
+DeploymentSettings Server::ClientSettings(DeploymentSettings base) const {
+    const std::string url = BaseUrl();
+    base.formalUrl = url;
+    base.briselResUrl = url;
+    base.defaultResUrl = url + ServicePaths::resRoot;
+    base.resUrl = base.defaultResUrl + "/" + base.lang;
+    base.MobDNAUrlHead = url + ServicePaths::rtaQuery;
+    base.RealNameUrl = url + ServicePaths::realNameCheck;
+    return base;
+}
+
+ServerOptions RepositoryOptions(const std::filesystem::path& repositoryRoot) {
+    ServerOptions options;
+    options.assetsDir = repositoryRoot / "assets" / "sandbox";
+    if (std::filesystem::exists(repositoryRoot / "assets" / "catalogue" / "manifest.json")) {
+        options.catalogueDir = repositoryRoot / "assets" / "catalogue";
+    }
+    if (std::filesystem::exists(repositoryRoot / "assets" / "settings.json")) {
+        options.settingsFile = repositoryRoot / "assets" / "settings.json";
+    }
+    return options;
 }
 
 FaultTable& Server::Faults() {

@@ -12,6 +12,7 @@
 #include "apps/sandbox/Economy.h"
 #include "apps/sandbox/Faults.h"
 #include "apps/sandbox/Store.h"
+#include "game/framework/config/DeploymentSettings.h"
 
 namespace sandbox {
 
@@ -39,6 +40,10 @@ struct ServerOptions {
     bool logRequests = false;
 };
 
+// Options that serve the repository's own files: assets/sandbox, the sample catalogue in
+// assets/catalogue and the settings in assets/settings.json (each when present).
+ServerOptions RepositoryOptions(const std::filesystem::path& repositoryRoot);
+
 class Server {
 public:
     explicit Server(ServerOptions options);
@@ -56,6 +61,9 @@ public:
 
     // "http://127.0.0.1:<port>" (https with TLS).
     std::string BaseUrl() const;
+
+    // The game's deployment settings with every service address pointing at this server.
+    DeploymentSettings ClientSettings(DeploymentSettings base) const;
 
     FaultTable& Faults();
     Store& Data();

@@ -41,6 +41,16 @@ int CheckLedger(const std::string& path) {
     sandbox::EconomyRules rules;
     sandbox::Store store(db, rules, sandbox::SystemClock());
     const auto mismatches = store.CheckLedger();
+    {
+        auto lock = db.Acquire();
+        auto ledger = db.Prepare("SELECT COUNT(*), COALESCE(SUM(amount), 0) FROM ledger");
+        auto users = db.Prepare("SELECT COUNT(*), COALESCE(SUM(balance), 0) FROM users");
+        ledger.Step();
+        users.Step();
+        std::cout << "ledger rows " << ledger.Int(0) << ", ledger sum " << ledger.Int(1)
+                  << " coins; users " << users.Int(0) << ", balances " << users.Int(1)
+                  << " coins\n";
+    }
     for (const auto& m : mismatches) {
         std::cout << "user " << m.userId << ": balance " << m.balance << " ledger " << m.ledgerSum
                   << '\n';
@@ -53,15 +63,8 @@ int CheckLedger(const std::string& path) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path root = SANDBOX_SOURCE_ROOT;
-    sandbox::ServerOptions options;
+    sandbox::ServerOptions options = sandbox::RepositoryOptions(root);
     options.database = "";
-    options.assetsDir = root / "assets" / "sandbox";
-    if (std::filesystem::exists(root / "assets" / "catalogue" / "manifest.json")) {
-        options.catalogueDir = root / "assets" / "catalogue";
-    }
-    if (std::filesystem::exists(root / "assets" / "settings.json")) {
-        options.settingsFile = root / "assets" / "settings.json";
-    }
     options.threads = 64;
     int port = kDefaultPort;
     bool checkLedger = false;

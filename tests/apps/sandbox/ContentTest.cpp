@@ -103,21 +103,27 @@ TEST(CatalogueTest, RefusesBadManifests) {
     EXPECT_THROW(sandbox::Catalogue::Load(folder / "nowhere"), sandbox::CatalogueError);
 }
 
-TEST_F(ContentTest, ServesTheRepositoryCatalogue) {
-    const auto folder = std::filesystem::path(GAME_SOURCE_ROOT) / "assets" / "catalogue";
-    if (!std::filesystem::exists(folder / "manifest.json")) {
+TEST_F(ContentTest, RepositoryOptionsServeTheSampleCatalogueAtTheClientsAddresses) {
+    const std::filesystem::path root = GAME_SOURCE_ROOT;
+    auto options = sandbox::RepositoryOptions(root);
+    options.clock = clock.AsClock();
+    Start(options);
+    const DeploymentSettings settings = server->ClientSettings(DeploymentSettings{});
+    EXPECT_EQ(settings.formalUrl, server->BaseUrl());
+    EXPECT_EQ(settings.MobDNAUrlHead, server->BaseUrl() + "/rta/query");
+    EXPECT_EQ(settings.RealNameUrl, server->BaseUrl() + "/anti/identity/check");
+    Client client(*server);
+    const auto path = [&](const std::string& url) { return url.substr(server->BaseUrl().size()); };
+    EXPECT_EQ(client.Raw(path(settings.resUrl) + "/game.json?t=").body.at("state"), "suc");
+    if (options.catalogueDir.empty()) {
         GTEST_SKIP() << "no sample catalogue in this tree";
     }
-    auto options = Options();
-    options.catalogueDir = folder;
-    Start(options);
-    Client client(*server);
     const Reply list = client.Raw(ListQuery("/zorpapi/businessPackage/open/list", ""));
     ASSERT_EQ(list.Code(), 6000);
     const auto& packages = list.Records().at("data").at("businessPackage");
     ASSERT_FALSE(packages.empty());
     const std::string jvg = packages[0].at("resourceContents")[0].at("contentSnapshot").at("jvg");
-    const Reply file = client.Raw(jvg.substr(server->BaseUrl().size()));
+    const Reply file = client.Raw(path(jvg));
     EXPECT_EQ(file.status, 200);
     EXPECT_FALSE(file.text.empty());
 }
