@@ -33,7 +33,7 @@ inline constexpr float kTextBoxHeight = 300.0f;
 inline constexpr int kTextSize = 110;
 inline constexpr const char* kText =
     "你好，<color=#E53935>颜色</color><color=#1E88E5FF>填充</color>游戏";
-inline constexpr engine::Color kTextColor{0.36f, 0.23f, 0.14f, 1.0f};  // brown
+inline constexpr engine::Color kTextColor{0.36f, 0.23f, 0.14f, 1.0f};   // brown
 inline constexpr engine::Color kBackground{0.99f, 0.96f, 0.89f, 1.0f};  // cream
 
 // The PNG the quad shows, from the source tree.

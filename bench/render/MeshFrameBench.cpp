@@ -3,8 +3,8 @@
 // renderer) and through a bare GL program written here that draws the same buffers. Run with
 // GLIBC_TUNABLES=glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=1073741824
 // to keep llvmpipe from page-faulting on every frame.
-#include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
@@ -166,20 +166,22 @@ void BM_MeshFrame_BareGl(benchmark::State& state) {
         glBindBuffer(GL_ARRAY_BUFFER, buffers[index]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
         glEnableVertexAttribArray(static_cast<GLuint>(index));
-        glVertexAttribPointer(static_cast<GLuint>(index), components, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glVertexAttribPointer(static_cast<GLuint>(index), components, GL_FLOAT, GL_FALSE, 0,
+                              nullptr);
     };
     attribute(0, 3, d.positions.data(), d.positions.size() * sizeof(engine::Vector3));
     attribute(1, 4, d.colors.data(), d.colors.size() * sizeof(engine::Color));
     attribute(2, 2, d.uvs.data(), d.uvs.size() * sizeof(engine::Vector2));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[3]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * 4), d.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * 4),
+                 d.indices.data(), GL_STATIC_DRAW);
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     const std::vector<std::uint8_t> checker = Checker(512);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, checker.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 checker.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
@@ -188,7 +190,8 @@ void BM_MeshFrame_BareGl(benchmark::State& state) {
     GLuint framebuffer = 0;
     glGenTextures(1, &colour);
     glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
@@ -198,9 +201,9 @@ void BM_MeshFrame_BareGl(benchmark::State& state) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
 
     // The engine's camera matrix for the same view: orthographic, 9.6 half-height.
-    const engine::Matrix4x4 mvp = engine::Matrix4x4::Ortho(-5.4f, 5.4f, -9.6f, 9.6f, 0.3f, 1000.0f) *
-                                  engine::Matrix4x4::Scale({1, 1, -1}) *
-                                  engine::Matrix4x4::Translate({0, 0, 10});
+    const engine::Matrix4x4 mvp =
+        engine::Matrix4x4::Ortho(-5.4f, 5.4f, -9.6f, 9.6f, 0.3f, 1000.0f) *
+        engine::Matrix4x4::Scale({1, 1, -1}) * engine::Matrix4x4::Translate({0, 0, 10});
     glUseProgram(program);
     glUniformMatrix4fv(glGetUniformLocation(program, "uMvp"), 1, GL_FALSE, mvp.m);
     glUniform1i(glGetUniformLocation(program, "uTex"), 0);
@@ -212,7 +215,8 @@ void BM_MeshFrame_BareGl(benchmark::State& state) {
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0.2f, 0.3f, 0.5f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indices.size()), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indices.size()), GL_UNSIGNED_INT,
+                       nullptr);
         glFinish();
     };
     frame();

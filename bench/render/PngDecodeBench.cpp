@@ -18,7 +18,9 @@ const std::vector<std::uint8_t>& LineArtPng() {
         image.rgba.assign(2048u * 2048u * 4u, 255);
         auto ink = [&](int x, int y) {
             if (x >= 0 && y >= 0 && x < 2048 && y < 2048) {
-                std::uint8_t* p = image.rgba.data() + (static_cast<std::size_t>(y) * 2048 + static_cast<std::size_t>(x)) * 4;
+                std::uint8_t* p =
+                    image.rgba.data() +
+                    (static_cast<std::size_t>(y) * 2048 + static_cast<std::size_t>(x)) * 4;
                 p[0] = p[1] = p[2] = 20;
             }
         };
@@ -64,7 +66,8 @@ void BM_PngDecode2048_LibpngExample(benchmark::State& state) {
         if (png_image_begin_read_from_memory(&image, png.data(), png.size()) != 0) {
             image.format = PNG_FORMAT_RGBA;
             auto* buffer = static_cast<png_bytep>(std::malloc(PNG_IMAGE_SIZE(image)));
-            if (buffer != nullptr && png_image_finish_read(&image, nullptr, buffer, 0, nullptr) != 0) {
+            if (buffer != nullptr &&
+                png_image_finish_read(&image, nullptr, buffer, 0, nullptr) != 0) {
                 benchmark::DoNotOptimize(buffer);
             }
             std::free(buffer);

@@ -13,8 +13,12 @@ int Camera::targetHeight() const {
     return m_target ? m_target->height() : RenderSystem::Current().screenHeight();
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(rect.width * static_cast<float>(targetWidth())); }
-int Camera::pixelHeight() const { return static_cast<int>(rect.height * static_cast<float>(targetHeight())); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(rect.width * static_cast<float>(targetWidth()));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(rect.height * static_cast<float>(targetHeight()));
+}
 
 float Camera::aspect() const {
     const int h = pixelHeight();
@@ -54,7 +58,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     const float width = static_cast<float>(targetWidth());
     const float height = static_cast<float>(targetHeight());
     const float ndcX = (screen.x - rect.x * width) / static_cast<float>(pixelWidth()) * 2.0f - 1.0f;
-    const float ndcY = (screen.y - rect.y * height) / static_cast<float>(pixelHeight()) * 2.0f - 1.0f;
+    const float ndcY =
+        (screen.y - rect.y * height) / static_cast<float>(pixelHeight()) * 2.0f - 1.0f;
     Vector3 view;
     if (orthographic) {
         view = {ndcX * orthographicSize * aspect(), ndcY * orthographicSize, -screen.z};
@@ -65,9 +70,15 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     return worldToCameraMatrix().Inverse().MultiplyPoint3x4(view);
 }
 
-void Camera::Render() { RenderSystem::Current().RenderCamera(*this); }
+void Camera::Render() {
+    RenderSystem::Current().RenderCamera(*this);
+}
 
-void Camera::OnEnable() { RenderSystem::Current().Register(this); }
-void Camera::OnDisable() { RenderSystem::Current().Unregister(this); }
+void Camera::OnEnable() {
+    RenderSystem::Current().Register(this);
+}
+void Camera::OnDisable() {
+    RenderSystem::Current().Unregister(this);
+}
 
 }  // namespace engine

@@ -40,7 +40,9 @@ public:
     Color color() const { return GetColor("_Color"); }
     void SetColor(Color value) { SetColor("_Color", value); }
     std::shared_ptr<TextureBase> mainTexture() const { return GetTexture("_MainTex"); }
-    void SetMainTexture(std::shared_ptr<TextureBase> texture) { SetTexture("_MainTex", std::move(texture)); }
+    void SetMainTexture(std::shared_ptr<TextureBase> texture) {
+        SetTexture("_MainTex", std::move(texture));
+    }
 
     int renderQueue() const { return m_queue.value_or(m_shader->renderQueue()); }
     void SetRenderQueue(int queue) { m_queue = queue; }

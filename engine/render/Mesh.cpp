@@ -19,7 +19,9 @@ std::span<const float> AsFloats(const std::vector<Color>& v) {
 }
 }  // namespace
 
-Mesh::~Mesh() { Release(); }
+Mesh::~Mesh() {
+    Release();
+}
 
 void Mesh::Release() {
     if (m_gpu && m_gpu->renderer && m_handle != 0) {
@@ -79,7 +81,9 @@ void Mesh::SetUVs(int channel, int components, std::span<const float> values) {
 
 void Mesh::SetUVs(int channel, std::span<const Vector2> values) {
     static_assert(sizeof(Vector2) == 2 * sizeof(float));
-    SetUVs(channel, 2, std::span<const float>(reinterpret_cast<const float*>(values.data()), values.size() * 2));
+    SetUVs(
+        channel, 2,
+        std::span<const float>(reinterpret_cast<const float*>(values.data()), values.size() * 2));
 }
 
 void Mesh::SetTriangles(std::span<const std::uint32_t> indices) {

@@ -17,7 +17,11 @@ Material& MeshRenderer::material() {
     return *m_material;
 }
 
-void MeshRenderer::OnEnable() { RenderSystem::Current().Register(this); }
-void MeshRenderer::OnDisable() { RenderSystem::Current().Unregister(this); }
+void MeshRenderer::OnEnable() {
+    RenderSystem::Current().Register(this);
+}
+void MeshRenderer::OnDisable() {
+    RenderSystem::Current().Unregister(this);
+}
 
 }  // namespace engine

@@ -44,7 +44,9 @@ RenderSystem::~RenderSystem() {
     m_gpu->renderer = nullptr;
 }
 
-RenderSystem& RenderSystem::Current() { return World::Current().Service<RenderSystem>(); }
+RenderSystem& RenderSystem::Current() {
+    return World::Current().Service<RenderSystem>();
+}
 
 void RenderSystem::SetRenderer(platform::Renderer* renderer) {
     if (renderer == m_gpu->renderer) {
@@ -72,7 +74,9 @@ void RenderSystem::Register(Camera* camera) {
     }
 }
 
-void RenderSystem::Unregister(Camera* camera) { std::erase(m_cameras, camera); }
+void RenderSystem::Unregister(Camera* camera) {
+    std::erase(m_cameras, camera);
+}
 
 void RenderSystem::Register(MeshRenderer* renderer) {
     if (std::find(m_renderers.begin(), m_renderers.end(), renderer) == m_renderers.end()) {
@@ -80,7 +84,9 @@ void RenderSystem::Register(MeshRenderer* renderer) {
     }
 }
 
-void RenderSystem::Unregister(MeshRenderer* renderer) { std::erase(m_renderers, renderer); }
+void RenderSystem::Unregister(MeshRenderer* renderer) {
+    std::erase(m_renderers, renderer);
+}
 
 void RenderSystem::RenderFrame() {
     ++m_gpu->frame;
@@ -105,8 +111,8 @@ void RenderSystem::BeginTargetPass(Camera& camera) {
     const int width = camera.targetWidth();
     const int height = camera.targetHeight();
     pass.viewport = {static_cast<int>(camera.rect.x * static_cast<float>(width)),
-                     static_cast<int>(camera.rect.y * static_cast<float>(height)), camera.pixelWidth(),
-                     camera.pixelHeight()};
+                     static_cast<int>(camera.rect.y * static_cast<float>(height)),
+                     camera.pixelWidth(), camera.pixelHeight()};
     pass.clearColor = camera.clearFlags == CameraClearFlags::SolidColor;
     pass.clearColorValue = {camera.backgroundColor.r, camera.backgroundColor.g,
                             camera.backgroundColor.b, camera.backgroundColor.a};
@@ -129,7 +135,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     EndPass();
 }
 
-void RenderSystem::BeginPass(RenderTexture* target, const Matrix4x4& viewProjection, bool clearDepth) {
+void RenderSystem::BeginPass(RenderTexture* target, const Matrix4x4& viewProjection,
+                             bool clearDepth) {
     if (!m_gpu->renderer) {
         return;
     }
@@ -190,7 +197,9 @@ platform::Image RenderSystem::ReadScreen() {
         platform::Image blank;
         blank.width = m_screenWidth;
         blank.height = m_screenHeight;
-        blank.rgba.assign(static_cast<std::size_t>(m_screenWidth) * static_cast<std::size_t>(m_screenHeight) * 4, 0);
+        blank.rgba.assign(
+            static_cast<std::size_t>(m_screenWidth) * static_cast<std::size_t>(m_screenHeight) * 4,
+            0);
         return blank;
     }
     return m_gpu->renderer->ReadPixels(0);

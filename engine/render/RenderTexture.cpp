@@ -16,7 +16,8 @@ void CheckSamples(int samples) {
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, int antiAliasing)
     : m_width(width), m_height(height), m_depthBits(depthBits), m_samples(antiAliasing) {
-    if (width <= 0 || height <= 0 || width > platform::kMaxImageSide || height > platform::kMaxImageSide) {
+    if (width <= 0 || height <= 0 || width > platform::kMaxImageSide ||
+        height > platform::kMaxImageSide) {
         throw std::invalid_argument("render texture of " + std::to_string(width) + "x" +
                                     std::to_string(height));
     }
@@ -26,7 +27,9 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, int antiAlias
     CheckSamples(antiAliasing);
 }
 
-RenderTexture::~RenderTexture() { Release(); }
+RenderTexture::~RenderTexture() {
+    Release();
+}
 
 void RenderTexture::Release() {
     if (m_gpu && m_gpu->renderer && m_target != 0) {

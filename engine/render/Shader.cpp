@@ -16,7 +16,8 @@ struct BuiltIn {
 };
 
 constexpr BuiltIn kBuiltIns[] = {
-    {"Unlit/Color", "unlit.vert", "unlit.frag", RenderQueue::kGeometry, platform::BlendMode::Opaque},
+    {"Unlit/Color", "unlit.vert", "unlit.frag", RenderQueue::kGeometry,
+     platform::BlendMode::Opaque},
     {"Unlit/Transparent", "unlit.vert", "unlit.frag", RenderQueue::kTransparent,
      platform::BlendMode::Alpha},
     {"Unlit/PaintMix", "unlit.vert", "paint_mix.frag", RenderQueue::kGeometry,

@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 void CheckImage(const platform::Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        image.rgba.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
         throw std::invalid_argument("texture of " + std::to_string(image.width) + "x" +
                                     std::to_string(image.height) + " with " +
                                     std::to_string(image.rgba.size()) + " bytes of pixels");
@@ -21,14 +22,19 @@ Texture::Texture(int width, int height) {
     m_image.width = width;
     m_image.height = height;
     if (width > 0 && height > 0) {
-        m_image.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+        m_image.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                            0);
     }
     CheckImage(m_image);
 }
 
-Texture::Texture(platform::Image image) : m_image(std::move(image)) { CheckImage(m_image); }
+Texture::Texture(platform::Image image) : m_image(std::move(image)) {
+    CheckImage(m_image);
+}
 
-Texture::~Texture() { Release(); }
+Texture::~Texture() {
+    Release();
+}
 
 void Texture::Release() {
     if (m_gpu && m_gpu->renderer && m_handle != 0) {
@@ -52,7 +58,10 @@ Color32 Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) {
         throw std::out_of_range("pixel outside the texture");
     }
-    const std::uint8_t* p = m_image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4;
+    const std::uint8_t* p =
+        m_image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) +
+                               static_cast<std::size_t>(x)) *
+                                  4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -60,7 +69,10 @@ void Texture::SetPixel(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) {
         throw std::out_of_range("pixel outside the texture");
     }
-    std::uint8_t* p = m_image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4;
+    std::uint8_t* p =
+        m_image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) +
+                               static_cast<std::size_t>(x)) *
+                                  4;
     p[0] = color.r;
     p[1] = color.g;
     p[2] = color.b;
@@ -74,7 +86,10 @@ void Texture::SetPixels(int x, int y, int w, int h, std::span<const std::uint8_t
     }
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     for (int line = 0; line < h; ++line) {
-        std::memcpy(m_image.rgba.data() + (static_cast<std::size_t>(y + line) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4,
+        std::memcpy(m_image.rgba.data() +
+                        (static_cast<std::size_t>(y + line) * static_cast<std::size_t>(width()) +
+                         static_cast<std::size_t>(x)) *
+                            4,
                     rgba.data() + static_cast<std::size_t>(line) * row, row);
     }
 }
@@ -96,8 +111,9 @@ platform::GpuHandle Texture::Sync(const GpuContextPtr& gpu) {
     }
     if (m_samplingDirty) {
         gpu->renderer->SetSampling(m_handle,
-                                   m_filter == FilterMode::Bilinear ? platform::TextureFilter::Linear
-                                                                    : platform::TextureFilter::Nearest,
+                                   m_filter == FilterMode::Bilinear
+                                       ? platform::TextureFilter::Linear
+                                       : platform::TextureFilter::Nearest,
                                    m_wrap == WrapMode::Repeat ? platform::TextureWrap::Repeat
                                                               : platform::TextureWrap::Clamp);
         m_samplingDirty = false;

@@ -38,7 +38,8 @@ bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
     return true;
 }
 
-const AtlasGlyph& GlyphAtlas::Get(platform::FontFace& font, std::uint32_t glyph, int size, int outline) {
+const AtlasGlyph& GlyphAtlas::Get(platform::FontFace& font, std::uint32_t glyph, int size,
+                                  int outline) {
     const Key key{glyph, size, outline};
     if (auto it = m_glyphs.find(key); it != m_glyphs.end()) {
         return it->second;

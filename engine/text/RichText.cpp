@@ -7,9 +7,12 @@ namespace engine {
 namespace {
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -48,7 +51,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, int b
         if (piece.empty()) {
             return;
         }
-        if (!runs.empty() && runs.back().color == colors.back() && runs.back().size == sizes.back()) {
+        if (!runs.empty() && runs.back().color == colors.back() &&
+            runs.back().size == sizes.back()) {
             runs.back().text.append(piece);
         } else {
             runs.push_back({std::string(piece), colors.back(), sizes.back()});

@@ -65,8 +65,8 @@ std::vector<Item> ShapeRuns(const std::vector<TextRun>& runs, std::string& whole
 
 // Greedy filling: a line ends at "\n", or before the item that would overflow the width, at
 // the last place the line-breaking rules allow (or, for one overlong word, right there).
-std::vector<Line> BreakLines(const std::vector<Item>& items, const std::vector<platform::LineBreak>& breaks,
-                             float maxWidth) {
+std::vector<Line> BreakLines(const std::vector<Item>& items,
+                             const std::vector<platform::LineBreak>& breaks, float maxWidth) {
     std::vector<Line> lines;
     auto breakBefore = [&](std::size_t k) {
         const std::size_t byte = items[k].byte;
@@ -169,9 +169,11 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& settings,
         for (std::size_t k = lines[i].begin; k < lines[i].end; ++k) {
             const Item& item = items[k];
             if (!item.space) {
-                result.glyphs.push_back({item.glyph, item.size,
-                                         {pen + item.offset.x, shiftY + boxes[i].baseline - item.offset.y},
-                                         item.color});
+                result.glyphs.push_back(
+                    {item.glyph,
+                     item.size,
+                     {pen + item.offset.x, shiftY + boxes[i].baseline - item.offset.y},
+                     item.color});
             }
             pen += item.advance;
         }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-TextRenderer::TextRenderer() { mesh = std::make_shared<Mesh>(); }
+TextRenderer::TextRenderer() {
+    mesh = std::make_shared<Mesh>();
+}
 
 void TextRenderer::SetText(std::string text) {
     m_text = std::move(text);
@@ -61,7 +63,8 @@ void TextRenderer::Rebuild() {
 
     auto addQuads = [&](int outlinePixels, bool useOutlineColor) {
         for (const PlacedGlyph& glyph : m_layout.glyphs) {
-            const AtlasGlyph& placed = atlas.Get(system.font(), glyph.glyph, glyph.size, outlinePixels);
+            const AtlasGlyph& placed =
+                atlas.Get(system.font(), glyph.glyph, glyph.size, outlinePixels);
             if (placed.width == 0 || placed.height == 0) {
                 continue;
             }
@@ -71,14 +74,19 @@ void TextRenderer::Rebuild() {
             const float y0 = yTop - static_cast<float>(placed.height);
             Color color = glyph.color;
             if (useOutlineColor) {
-                color = {m_outlineColor.r, m_outlineColor.g, m_outlineColor.b, m_outlineColor.a * glyph.color.a};
+                color = {m_outlineColor.r, m_outlineColor.g, m_outlineColor.b,
+                         m_outlineColor.a * glyph.color.a};
             }
             const auto base = static_cast<std::uint32_t>(positions.size());
-            positions.insert(positions.end(), {{x0 * unit, y0 * unit, 0}, {x1 * unit, y0 * unit, 0},
-                                               {x0 * unit, yTop * unit, 0}, {x1 * unit, yTop * unit, 0}});
+            positions.insert(positions.end(), {{x0 * unit, y0 * unit, 0},
+                                               {x1 * unit, y0 * unit, 0},
+                                               {x0 * unit, yTop * unit, 0},
+                                               {x1 * unit, yTop * unit, 0}});
             colors.insert(colors.end(), 4, color);
-            uvs.insert(uvs.end(), {{placed.u0, placed.v0}, {placed.u1, placed.v0},
-                                   {placed.u0, placed.v1}, {placed.u1, placed.v1}});
+            uvs.insert(uvs.end(), {{placed.u0, placed.v0},
+                                   {placed.u1, placed.v0},
+                                   {placed.u0, placed.v1},
+                                   {placed.u1, placed.v1}});
             indices.insert(indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
         }
     };

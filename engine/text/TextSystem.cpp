@@ -8,7 +8,9 @@ namespace engine {
 
 TextSystem::TextSystem() : m_material(std::make_shared<Material>(Shader::Find("UI/Text"))) {}
 
-TextSystem& TextSystem::Current() { return World::Current().Service<TextSystem>(); }
+TextSystem& TextSystem::Current() {
+    return World::Current().Service<TextSystem>();
+}
 
 void TextSystem::SetBackend(platform::FontFace* font, platform::LineBreaker* breaker) {
     m_font = font;
@@ -17,7 +19,8 @@ void TextSystem::SetBackend(platform::FontFace* font, platform::LineBreaker* bre
 
 platform::FontFace& TextSystem::font() const {
     if (!m_font) {
-        throw std::logic_error("no font: call TextSystem::SetBackend with the platform's font first");
+        throw std::logic_error(
+            "no font: call TextSystem::SetBackend with the platform's font first");
     }
     return *m_font;
 }

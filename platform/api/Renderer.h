@@ -60,8 +60,8 @@ struct DrawItem {
 };
 
 struct PassDesc {
-    GpuHandle target = 0;                 // 0: the screen
-    std::array<int, 4> viewport{};        // x, y, width, height in pixels, y from the bottom
+    GpuHandle target = 0;           // 0: the screen
+    std::array<int, 4> viewport{};  // x, y, width, height in pixels, y from the bottom
     bool clearColor = false;
     std::array<float, 4> clearColorValue{0, 0, 0, 1};
     bool clearDepth = false;

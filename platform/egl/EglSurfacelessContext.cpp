@@ -26,13 +26,11 @@ bool HasExtension(const char* list, const char* name) {
 }
 
 [[noreturn]] void Fail(const char* step) {
-    throw std::runtime_error(std::string("EGL surfaceless: ") + step + " failed (error 0x" +
-                             [] {
-                                 char code[16];
-                                 std::snprintf(code, sizeof code, "%x", eglGetError());
-                                 return std::string(code);
-                             }() +
-                             ")");
+    throw std::runtime_error(std::string("EGL surfaceless: ") + step + " failed (error 0x" + [] {
+        char code[16];
+        std::snprintf(code, sizeof code, "%x", eglGetError());
+        return std::string(code);
+    }() + ")");
 }
 
 // One display for the whole process, initialised on first use and never terminated: Mesa
@@ -42,14 +40,16 @@ EGLDisplay SharedDisplay() {
     static EGLDisplay display = [] {
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-            throw std::runtime_error("EGL surfaceless: EGL_MESA_platform_surfaceless is not offered");
+            throw std::runtime_error(
+                "EGL surfaceless: EGL_MESA_platform_surfaceless is not offered");
         }
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay) {
             throw std::runtime_error("EGL surfaceless: eglGetPlatformDisplayEXT is missing");
         }
-        EGLDisplay made = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLDisplay made =
+            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (made == EGL_NO_DISPLAY) {
             Fail("eglGetPlatformDisplayEXT");
         }

@@ -64,7 +64,8 @@ public:
         Image image;
         image.width = size.width;
         image.height = size.height;
-        image.rgba.assign(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4, 0);
+        image.rgba.assign(
+            static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4, 0);
         return image;
     }
 

@@ -147,7 +147,9 @@ static auto& Lookup(Map& map, GpuHandle handle, const char* what) {
     return *it->second;
 }
 
-GlesRenderer::Mesh& GlesRenderer::MeshAt(GpuHandle handle) { return Lookup(m_meshes, handle, "mesh"); }
+GlesRenderer::Mesh& GlesRenderer::MeshAt(GpuHandle handle) {
+    return Lookup(m_meshes, handle, "mesh");
+}
 GlesRenderer::Texture& GlesRenderer::TextureAt(GpuHandle handle) {
     return Lookup(m_textures, handle, "texture");
 }
@@ -186,7 +188,8 @@ void GlesRenderer::UploadChannel(GpuHandle handle, VertexChannel channel, int co
     }
     glBindVertexArray(0);
     mesh.components[index] = data.empty() ? 0 : components;
-    mesh.vertexCount[index] = components > 0 ? data.size() / static_cast<std::size_t>(components) : 0;
+    mesh.vertexCount[index] =
+        components > 0 ? data.size() / static_cast<std::size_t>(components) : 0;
     ++m_stats.channelUploads;
     m_stats.uploadedBytes += data.size_bytes();
 }
@@ -196,13 +199,15 @@ void GlesRenderer::UpdateChannel(GpuHandle handle, VertexChannel channel, int co
     Mesh& mesh = MeshAt(handle);
     const int index = static_cast<int>(channel);
     if (mesh.buffers[index] == 0 || mesh.components[index] != components ||
-        firstVertex + data.size() / static_cast<std::size_t>(components) > mesh.vertexCount[index]) {
+        firstVertex + data.size() / static_cast<std::size_t>(components) >
+            mesh.vertexCount[index]) {
         throw RendererError("partial channel update outside the uploaded channel");
     }
     glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers[index]);
-    glBufferSubData(GL_ARRAY_BUFFER,
-                    static_cast<GLintptr>(firstVertex * static_cast<std::size_t>(components) * sizeof(float)),
-                    static_cast<GLsizeiptr>(data.size_bytes()), data.data());
+    glBufferSubData(
+        GL_ARRAY_BUFFER,
+        static_cast<GLintptr>(firstVertex * static_cast<std::size_t>(components) * sizeof(float)),
+        static_cast<GLsizeiptr>(data.size_bytes()), data.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     ++m_stats.channelUploads;
     m_stats.uploadedBytes += data.size_bytes();
@@ -235,7 +240,8 @@ void GlesRenderer::DestroyMesh(GpuHandle handle) {
 }
 
 GpuHandle GlesRenderer::CreateTexture(int width, int height, std::span<const std::uint8_t> rgba) {
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    const std::size_t bytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     if (width <= 0 || height <= 0 || (!rgba.empty() && rgba.size() != bytes)) {
         throw RendererError("texture size and pixel data disagree");
     }
@@ -338,7 +344,8 @@ GpuHandle GlesRenderer::CreateShader(const std::string& vertexSource,
         char name[256] = {};
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type,
+                           name);
         const std::string uniformName = name;
         const bool isSt = uniformName.size() > 3 && uniformName.ends_with("_ST");
         if (type == GL_FLOAT || (type == GL_FLOAT_VEC4 && !isSt)) {
@@ -387,7 +394,8 @@ void GlesRenderer::MakeTarget(Target& target, int width, int height, bool depth,
         glGenRenderbuffers(1, &target.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  target.depth);
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status == GL_FRAMEBUFFER_COMPLETE && samples > 1) {
@@ -567,17 +575,18 @@ void GlesRenderer::Draw(const DrawItem& item) {
     glActiveTexture(GL_TEXTURE0);
 
     switch (item.blend) {
-    case BlendMode::Opaque:
-        glDisable(GL_BLEND);
-        break;
-    case BlendMode::Alpha:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case BlendMode::Premultiplied:
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Premultiplied:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
     }
     if (item.depthTest) {
         glEnable(GL_DEPTH_TEST);
@@ -593,10 +602,12 @@ void GlesRenderer::Draw(const DrawItem& item) {
     }
     glBindVertexArray(mesh.vao);
     const std::uint32_t start = std::min(item.indexStart, mesh.indexCount);
-    const std::uint32_t count =
-        item.indexCount == 0 ? mesh.indexCount - start : std::min(item.indexCount, mesh.indexCount - start);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(start) * sizeof(std::uint32_t)));
+    const std::uint32_t count = item.indexCount == 0
+                                    ? mesh.indexCount - start
+                                    : std::min(item.indexCount, mesh.indexCount - start);
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(start) * sizeof(std::uint32_t)));
     glBindVertexArray(0);
     ++m_stats.drawCalls;
 }
@@ -626,9 +637,13 @@ void GlesRenderer::EndPass() {
     m_passTarget = nullptr;
 }
 
-void GlesRenderer::EndFrame() { glFlush(); }
+void GlesRenderer::EndFrame() {
+    glFlush();
+}
 
-void GlesRenderer::Finish() { glFinish(); }
+void GlesRenderer::Finish() {
+    glFinish();
+}
 
 Image GlesRenderer::ReadPixels(GpuHandle handle) {
     const Target* target = TargetFor(handle);

@@ -21,15 +21,21 @@ constexpr int kPinchFingerB = 1002;
 constexpr float kWheelSpreadStart = 200.0f;  // pixels between the two wheel fingers
 constexpr float kWheelStep = 1.1f;           // spread factor per wheel notch
 
-SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
+SDL_Window* AsWindow(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
 
 // SDL and the GL driver it loads keep allocations for the process's life and unload their
 // libraries on shutdown, which leaves sanitizer builds unable to tell them from our leaks by
 // module: what they allocate while the window is set up or torn down is not reported.
 struct ThirdPartyAllocations {
 #if defined(__SANITIZE_ADDRESS__)
-    ThirdPartyAllocations() { __lsan_disable(); }
-    ~ThirdPartyAllocations() { __lsan_enable(); }
+    ThirdPartyAllocations() {
+        __lsan_disable();
+    }
+    ~ThirdPartyAllocations() {
+        __lsan_enable();
+    }
 #else
     ThirdPartyAllocations() = default;
 #endif
@@ -63,8 +69,9 @@ SdlWindow::SdlWindow(const std::string& title) {
         width = std::max(1, static_cast<int>(kReferenceWidth * scale));
         height = std::max(1, static_cast<int>(kReferenceHeight * scale));
     }
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m_window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         const std::string error = SDL_GetError();
         SDL_Quit();
@@ -115,7 +122,9 @@ float SdlWindow::dpi() const {
     return 96.0f;
 }
 
-int SdlWindow::systemMemoryMB() const { return SDL_GetSystemRAM(); }
+int SdlWindow::systemMemoryMB() const {
+    return SDL_GetSystemRAM();
+}
 
 void SdlWindow::OpenURL(const std::string& url) {
     // Only web addresses: the address comes from server data.
@@ -124,7 +133,9 @@ void SdlWindow::OpenURL(const std::string& url) {
     }
 }
 
-void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(AsWindow(m_window)); }
+void SdlWindow::SwapBuffers() {
+    SDL_GL_SwapWindow(AsWindow(m_window));
+}
 
 std::vector<TouchRecord> SdlWindow::TakeTouches() {
     std::vector<TouchRecord> out;
@@ -137,8 +148,10 @@ void SdlWindow::Push(int id, TouchPhase phase, float x, float y) {
     int windowW = 0;
     int windowH = 0;
     SDL_GetWindowSize(AsWindow(m_window), &windowW, &windowH);
-    const float sx = windowW > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(windowW) : 1.0f;
-    const float sy = windowH > 0 ? static_cast<float>(drawableHeight()) / static_cast<float>(windowH) : 1.0f;
+    const float sx =
+        windowW > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(windowW) : 1.0f;
+    const float sy =
+        windowH > 0 ? static_cast<float>(drawableHeight()) / static_cast<float>(windowH) : 1.0f;
     TouchRecord record;
     record.id = id;
     record.phase = phase;
@@ -160,86 +173,90 @@ bool SdlWindow::PumpEvents() {
     SDL_GetWindowSize(AsWindow(m_window), &windowW, &windowH);
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT:
-            m_quit = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            case SDL_QUIT:
                 m_quit = true;
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocus) {
-                onFocus(true);
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocus) {
-                onFocus(false);
-            }
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                                     : event.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                                  : TouchPhase::Moved;
-            const int id = static_cast<int>(event.tfinger.fingerId % kMouseFinger);
-            Push(id, phase, event.tfinger.x * static_cast<float>(windowW),
-                 event.tfinger.y * static_cast<float>(windowH));
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                m_mouseDown = true;
-                m_ctrlPinch = (SDL_GetModState() & KMOD_CTRL) != 0;
-                const auto x = static_cast<float>(event.button.x);
-                const auto y = static_cast<float>(event.button.y);
-                if (m_ctrlPinch) {
-                    m_pinchCentreX = x;
-                    m_pinchCentreY = y;
-                    PinchStep(x, y, 2.0f, TouchPhase::Began);
-                } else {
-                    Push(kMouseFinger, TouchPhase::Began, x, y);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    m_quit = true;
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && onFocus) {
+                    onFocus(true);
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocus) {
+                    onFocus(false);
                 }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                         : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                      : TouchPhase::Moved;
+                const int id = static_cast<int>(event.tfinger.fingerId % kMouseFinger);
+                Push(id, phase, event.tfinger.x * static_cast<float>(windowW),
+                     event.tfinger.y * static_cast<float>(windowH));
+                break;
             }
-            break;
-        case SDL_MOUSEMOTION:
-            if (m_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
-                const auto x = static_cast<float>(event.motion.x);
-                const auto y = static_cast<float>(event.motion.y);
-                if (m_ctrlPinch) {
-                    // Drag distance from the start sets the spread of the two mirrored fingers.
-                    const float spread = 2.0f + 2.0f * std::hypot(x - m_pinchCentreX, y - m_pinchCentreY);
-                    PinchStep(m_pinchCentreX, m_pinchCentreY, spread, TouchPhase::Moved);
-                } else {
-                    Push(kMouseFinger, TouchPhase::Moved, x, y);
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    event.button.which != SDL_TOUCH_MOUSEID) {
+                    m_mouseDown = true;
+                    m_ctrlPinch = (SDL_GetModState() & KMOD_CTRL) != 0;
+                    const auto x = static_cast<float>(event.button.x);
+                    const auto y = static_cast<float>(event.button.y);
+                    if (m_ctrlPinch) {
+                        m_pinchCentreX = x;
+                        m_pinchCentreY = y;
+                        PinchStep(x, y, 2.0f, TouchPhase::Began);
+                    } else {
+                        Push(kMouseFinger, TouchPhase::Began, x, y);
+                    }
                 }
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown &&
-                event.button.which != SDL_TOUCH_MOUSEID) {
-                m_mouseDown = false;
-                if (m_ctrlPinch) {
-                    const float spread = 2.0f + 2.0f * std::hypot(static_cast<float>(event.button.x) - m_pinchCentreX,
-                                                                  static_cast<float>(event.button.y) - m_pinchCentreY);
-                    PinchStep(m_pinchCentreX, m_pinchCentreY, spread, TouchPhase::Ended);
-                } else {
-                    Push(kMouseFinger, TouchPhase::Ended, static_cast<float>(event.button.x),
-                         static_cast<float>(event.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (m_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
+                    const auto x = static_cast<float>(event.motion.x);
+                    const auto y = static_cast<float>(event.motion.y);
+                    if (m_ctrlPinch) {
+                        // Drag distance from the start sets the spread of the two mirrored fingers.
+                        const float spread =
+                            2.0f + 2.0f * std::hypot(x - m_pinchCentreX, y - m_pinchCentreY);
+                        PinchStep(m_pinchCentreX, m_pinchCentreY, spread, TouchPhase::Moved);
+                    } else {
+                        Push(kMouseFinger, TouchPhase::Moved, x, y);
+                    }
                 }
-                m_ctrlPinch = false;
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown &&
+                    event.button.which != SDL_TOUCH_MOUSEID) {
+                    m_mouseDown = false;
+                    if (m_ctrlPinch) {
+                        const float spread =
+                            2.0f +
+                            2.0f * std::hypot(static_cast<float>(event.button.x) - m_pinchCentreX,
+                                              static_cast<float>(event.button.y) - m_pinchCentreY);
+                        PinchStep(m_pinchCentreX, m_pinchCentreY, spread, TouchPhase::Ended);
+                    } else {
+                        Push(kMouseFinger, TouchPhase::Ended, static_cast<float>(event.button.x),
+                             static_cast<float>(event.button.y));
+                    }
+                    m_ctrlPinch = false;
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                // One notch: two fingers around the pointer move apart (wheel up) or together.
+                int mx = 0;
+                int my = 0;
+                SDL_GetMouseState(&mx, &my);
+                const float start = kWheelSpreadStart;
+                const float end = event.wheel.y > 0 ? start * kWheelStep : start / kWheelStep;
+                PinchStep(static_cast<float>(mx), static_cast<float>(my), start, TouchPhase::Began);
+                PinchStep(static_cast<float>(mx), static_cast<float>(my), end, TouchPhase::Moved);
+                PinchStep(static_cast<float>(mx), static_cast<float>(my), end, TouchPhase::Ended);
+                break;
             }
-            break;
-        case SDL_MOUSEWHEEL: {
-            // One notch: two fingers around the pointer move apart (wheel up) or together.
-            int mx = 0;
-            int my = 0;
-            SDL_GetMouseState(&mx, &my);
-            const float start = kWheelSpreadStart;
-            const float end = event.wheel.y > 0 ? start * kWheelStep : start / kWheelStep;
-            PinchStep(static_cast<float>(mx), static_cast<float>(my), start, TouchPhase::Began);
-            PinchStep(static_cast<float>(mx), static_cast<float>(my), end, TouchPhase::Moved);
-            PinchStep(static_cast<float>(mx), static_cast<float>(my), end, TouchPhase::Ended);
-            break;
-        }
-        default:
-            break;
+            default:
+                break;
         }
     }
     return !m_quit;

@@ -162,9 +162,11 @@ GlyphBitmap FreeTypeFont::Rasterize(std::uint32_t glyph, int pixelSize, int outl
         out.height = static_cast<int>(bitmap.rows);
         out.left = bitmapGlyph->left;
         out.top = bitmapGlyph->top;
-        out.coverage.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+        out.coverage.resize(static_cast<std::size_t>(out.width) *
+                            static_cast<std::size_t>(out.height));
         for (int row = 0; row < out.height; ++row) {
-            std::memcpy(out.coverage.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(out.width),
+            std::memcpy(out.coverage.data() +
+                            static_cast<std::size_t>(row) * static_cast<std::size_t>(out.width),
                         bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch,
                         static_cast<std::size_t>(out.width));
         }
@@ -187,18 +189,18 @@ std::vector<LineBreak> UnibreakLineBreaker::Breaks(std::string_view utf8, const 
     std::vector<LineBreak> out(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
         switch (raw[i]) {
-        case LINEBREAK_MUSTBREAK:
-            out[i] = LineBreak::Mandatory;
-            break;
-        case LINEBREAK_ALLOWBREAK:
-            out[i] = LineBreak::Allowed;
-            break;
-        case LINEBREAK_NOBREAK:
-            out[i] = LineBreak::None;
-            break;
-        default:
-            out[i] = LineBreak::InsideChar;
-            break;
+            case LINEBREAK_MUSTBREAK:
+                out[i] = LineBreak::Mandatory;
+                break;
+            case LINEBREAK_ALLOWBREAK:
+                out[i] = LineBreak::Allowed;
+                break;
+            case LINEBREAK_NOBREAK:
+                out[i] = LineBreak::None;
+                break;
+            default:
+                out[i] = LineBreak::InsideChar;
+                break;
         }
     }
     return out;

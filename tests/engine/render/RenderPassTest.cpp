@@ -58,10 +58,13 @@ protected:
     void Frame() { Engine::Current().loop().RunFrameAt(time += 0.02); }
     Color32 Screen(int x, int yFromTop) {
         const platform::Image shot = render.ReadScreen();
-        const std::size_t i = (static_cast<std::size_t>(yFromTop) * 100 + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(yFromTop) * 100 + static_cast<std::size_t>(x)) * 4;
         return {shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2], shot.rgba[i + 3]};
     }
-    static std::shared_ptr<Material> Opaque() { return std::make_shared<Material>(Shader::Find("Unlit/Color")); }
+    static std::shared_ptr<Material> Opaque() {
+        return std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    }
 
     World world;
     platform::HeadlessGraphics graphics;

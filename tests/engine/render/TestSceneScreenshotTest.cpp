@@ -48,7 +48,8 @@ protected:
     Rgba At(Vector2 point, float dx = 0, float dy = 0) const {
         const int x = static_cast<int>(kWidth / 2 + (point.x + dx) * testscene::kPixelsPerUnit);
         const int y = static_cast<int>(kHeight / 2 - (point.y + dy) * testscene::kPixelsPerUnit);
-        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
         return {shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2], shot.rgba[i + 3]};
     }
     static void ExpectColor(Rgba pixel, Color expected, const char* what) {

@@ -34,7 +34,10 @@ void main() { fragColor = vColor * _Color * texture(_MainTex, vUv * _MainTex_ST.
 constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 std::array<std::uint8_t, 4> PixelAt(const Image& image, int x, int yFromTop) {
-    const std::size_t at = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
+         static_cast<std::size_t>(x)) *
+        4;
     return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2], image.rgba[at + 3]};
 }
 
@@ -57,7 +60,8 @@ protected:
 
     Renderer& r() { return graphics.GetRenderer(); }
 
-    void DrawQuad(GpuHandle target, int width, int height, std::span<const TextureBinding> textures = {},
+    void DrawQuad(GpuHandle target, int width, int height,
+                  std::span<const TextureBinding> textures = {},
                   std::span<const UniformVector> vectors = {}) {
         r().BeginFrame(width, height);
         PassDesc pass;
@@ -85,7 +89,8 @@ protected:
 
 TEST_F(GlesRendererTest, TextureRowsKeepTheirOrderOnScreen) {
     // 2 x 2: red, green on the top row; blue, white below.
-    const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const std::uint8_t pixels[] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                   0,   0, 255, 255, 255, 255, 255, 255};
     const GpuHandle texture = r().CreateTexture(2, 2, pixels);
     r().SetSampling(texture, TextureFilter::Nearest, TextureWrap::Clamp);
     const TextureBinding binding{"_MainTex", texture, {1, 1, 0, 0}};

@@ -59,7 +59,8 @@ Bytes EncodeJpeg(const Image& image, int quality = 95) {
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.rgba.data() + info.next_scanline * static_cast<std::size_t>(image.width) * 4);
+        JSAMPROW row = const_cast<JSAMPROW>(
+            image.rgba.data() + info.next_scanline * static_cast<std::size_t>(image.width) * 4);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -165,7 +166,8 @@ TEST(ImageCodec, RefusesDamagedFiles) {
         {"png wider than 8192", WithPngSize(png, 8193, 30)},
         {"png taller than 8192", WithPngSize(png, 40, 100000)},
         {"jpeg markers only", Bytes(jpeg.begin(), jpeg.begin() + 3)},
-        {"jpeg cut in half", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2))},
+        {"jpeg cut in half",
+         Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2))},
         {"jpeg data corrupted", jpegGarbage},
         {"jpeg wider than 8192", WithJpegSize(jpeg, 9000, 30)},
         {"jpeg declares more rows than it holds", WithJpegSize(jpeg, 40, 3000)},

@@ -24,8 +24,8 @@ protected:
         }
     }
 
-    TextLayoutResult Layout(std::string_view text, float width = 0, TextAnchor anchor = TextAnchor::UpperLeft,
-                            float spacing = 1.0f) {
+    TextLayoutResult Layout(std::string_view text, float width = 0,
+                            TextAnchor anchor = TextAnchor::UpperLeft, float spacing = 1.0f) {
         TextSettings settings;
         settings.fontSize = 40;
         settings.width = width;
@@ -143,14 +143,16 @@ TEST_F(FontTest, PreferredSizeIsUnwrappedWidthAndWrappedHeight) {
 
 TEST(FontFile, SettingOverridesFontconfigAndBadFilesAreErrors) {
     const char* previous = std::getenv("COLORGAME_FONT");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    const std::optional<std::string> saved =
+        previous ? std::optional<std::string>(previous) : std::nullopt;
     setenv("COLORGAME_FONT", "/some/where/font.ttc:2", 1);
     const platform::FontFile file = platform::FindFontFile();
     EXPECT_EQ(file.path, "/some/where/font.ttc");
     EXPECT_EQ(file.faceIndex, 2);
     EXPECT_THROW(platform::FreeTypeFont{file}, platform::FontError);
     setenv("COLORGAME_FONT", GAME_SOURCE_ROOT "/apps/colorgame/TestPattern.png", 1);
-    EXPECT_THROW(platform::FreeTypeFont{platform::FindFontFile()}, platform::FontError) << "not a font";
+    EXPECT_THROW(platform::FreeTypeFont{platform::FindFontFile()}, platform::FontError)
+        << "not a font";
     if (saved) {
         setenv("COLORGAME_FONT", saved->c_str(), 1);
     } else {
