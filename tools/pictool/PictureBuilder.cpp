@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "game/coloring/HalfFloat.h"
 #include "tools/pictool/Polylabel.h"
 
 namespace pictool {
@@ -38,8 +39,14 @@ private:
     std::vector<std::vector<int>> m_buckets;
 };
 
+// Values stored as halfs are kept as the half they become, so a built picture equals the one
+// read back from its file.
+float AsHalf(double v) {
+    return halffloat::ToFloat(halffloat::FromFloat(static_cast<float>(v)));
+}
+
 float Quantised(double channel) {
-    return static_cast<float>(std::lround(std::clamp(channel, 0.0, 1.0) * 255) / 255.0);
+    return AsHalf(std::lround(std::clamp(channel, 0.0, 1.0) * 255) / 255.0);
 }
 
 struct LayerSink {
@@ -76,8 +83,9 @@ struct LayerSink {
         }
         for (std::uint32_t i : t.indices)
             layer->indicesInt.push_back(base + static_cast<int>(i));
-        layer->txtPos.push_back(ToFile(pole.centre));
-        const float side = static_cast<float>(pole.radius * std::sqrt(2.0) / 100);
+        const engine::Vector3 centre = ToFile(pole.centre);
+        layer->txtPos.emplace_back(AsHalf(centre.x), AsHalf(centre.y), 0.0f);
+        const float side = AsHalf(pole.radius * std::sqrt(2.0) / 100);
         layer->txtSize.emplace_back(side, side);
         layer->blockColor.push_back(
             {Quantised(color.r), Quantised(color.g), Quantised(color.b), 1.0f});
@@ -95,9 +103,8 @@ void StartHead(SvgHead& head, const SvgDocument& doc, const BuildOptions& option
     SvgHeadInfo& line = head.headsDict["line"];
     line.headName = "line";
     line.headType = 0;
-    line.headColor = {static_cast<float>(options.outlineColor.r),
-                      static_cast<float>(options.outlineColor.g),
-                      static_cast<float>(options.outlineColor.b), 1.0f};
+    line.headColor = {Quantised(options.outlineColor.r), Quantised(options.outlineColor.g),
+                      Quantised(options.outlineColor.b), 1.0f};
     head.backLineColor = line.headColor;
 }
 
@@ -127,6 +134,8 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
     std::vector<int> filled;
     std::vector<std::vector<Contour>> normal;
     std::vector<Box> boxes;
+    const std::vector<Contour> canvas{
+        {{0, 0}, {doc.width, 0}, {doc.width, doc.height}, {0, doc.height}}};
     for (std::size_t i = 0; i < doc.shapes.size(); ++i) {
         const Shape& s = doc.shapes[i];
         if (!s.filled)
@@ -138,10 +147,18 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
         }
         if (contours.empty())
             continue;
-        normal.push_back(
-            Boundary({{&contours, false}}, s.evenOdd ? Winding::Odd : Winding::NonZero));
+        std::vector<Contour> own =
+            Boundary({{&contours, false}}, s.evenOdd ? Winding::Odd : Winding::NonZero);
+        Box box = BoundsOf(own);
+        if (!box.Empty() &&
+            (box.minX < 0 || box.minY < 0 || box.maxX > doc.width || box.maxY > doc.height)) {
+            // Whatever lies outside the picture is cut off: both inputs have winding one.
+            own = Boundary({{&own, false}, {&canvas, false}}, Winding::AbsGeqTwo);
+            box = BoundsOf(own);
+        }
+        normal.push_back(std::move(own));
         filled.push_back(static_cast<int>(i));
-        boxes.push_back(BoundsOf(normal.back()));
+        boxes.push_back(box);
     }
 
     ShapeGrid grid(doc.width, doc.height, 64);

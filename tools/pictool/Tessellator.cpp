@@ -79,9 +79,10 @@ std::unique_ptr<GLUtesselator, TessFree> NewTess(TessState& state, Winding rule,
     gluTessCallback(tess.get(), GLU_TESS_ERROR_DATA, Callback(&OnError));
     if (!boundary)
         gluTessCallback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, Callback(&OnEdgeFlag));
-    const GLdouble glRule = rule == Winding::Odd       ? GLU_TESS_WINDING_ODD
-                            : rule == Winding::NonZero ? GLU_TESS_WINDING_NONZERO
-                                                       : GLU_TESS_WINDING_POSITIVE;
+    const GLdouble glRule = rule == Winding::Odd        ? GLU_TESS_WINDING_ODD
+                            : rule == Winding::NonZero  ? GLU_TESS_WINDING_NONZERO
+                            : rule == Winding::Positive ? GLU_TESS_WINDING_POSITIVE
+                                                        : GLU_TESS_WINDING_ABS_GEQ_TWO;
     gluTessProperty(tess.get(), GLU_TESS_WINDING_RULE, glRule);
     gluTessProperty(tess.get(), GLU_TESS_BOUNDARY_ONLY, boundary ? GL_TRUE : GL_FALSE);
     gluTessNormal(tess.get(), 0, 0, 1);

@@ -9,7 +9,7 @@
 
 namespace pictool {
 
-enum class Winding { Odd, NonZero, Positive };
+enum class Winding { Odd, NonZero, Positive, AbsGeqTwo };
 
 // One input to a tessellation: contours and the sign their area counts with.
 struct ContourSet {

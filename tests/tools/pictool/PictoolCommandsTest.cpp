@@ -1,0 +1,167 @@
+#include "tools/pictool/PictoolCommands.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "game/coloring/PictureReader.h"
+
+namespace pictool {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+class PictoolCommands : public testing::Test {
+protected:
+    PictoolCommands() {
+        std::string pattern = (fs::temp_directory_path() / "pictool-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "no temporary folder";
+        dir = pattern;
+    }
+    ~PictoolCommands() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    int Run(const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        return RunPictool(args, out, err);
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    fs::path dir;
+    std::ostringstream out, err;
+};
+
+const char* const kSmallSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 200 100'>"
+    "<rect width='200' height='100' fill='#8ecae6'/>"
+    "<circle cx='50' cy='50' r='30' fill='gold' stroke='black' stroke-width='2'/>"
+    "<circle cx='150' cy='50' r='30' fill='gold'/>"
+    "<text>skipped</text></svg>";
+
+bool IsPng(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    return std::string(sig, 8) == "\x89PNG\r\n\x1a\n";
+}
+
+TEST_F(PictoolCommands, BuildWritesTheFourFilesAndInfoDescribesThem) {
+    const std::string svg = Write("in.svg", kSmallSvg);
+    ASSERT_EQ(Run({"build", svg, (dir / "out").string(), "--code", "p9"}), 0) << err.str();
+    EXPECT_THAT(err.str(), HasSubstr("warning: <text>: <text> is not supported"));
+    for (const char* name : {"p9.jvg", "p9_less.jvg", "p9_di.png", "p9_line.png"}) {
+        EXPECT_TRUE(fs::exists(dir / "out" / name)) << name;
+    }
+    EXPECT_TRUE(IsPng(dir / "out" / "p9_di.png"));
+
+    ASSERT_EQ(Run({"info", (dir / "out" / "p9.jvg").string()}), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line))
+        all.push_back(line);
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0], "layers: 2");
+    EXPECT_EQ(all[1], "blocks: 3");
+    EXPECT_EQ(all[2], "colours: 2");
+    EXPECT_EQ(all[3], "line: line layer, 0 blocks, 0 decorations, 0 vertices, 0 indices");
+    EXPECT_THAT(all[4], testing::StartsWith("block0: block layer, 3 blocks, 0 decorations, "));
+
+    ASSERT_EQ(Run({"render", (dir / "out" / "p9.jvg").string(), (dir / "r.png").string(), "--size",
+                   "64"}),
+              0);
+    EXPECT_TRUE(IsPng(dir / "r.png"));
+}
+
+TEST_F(PictoolCommands, ErrorsExitWithOneAndAMessage) {
+    const std::string broken = Write("broken.jvg", "not a picture");
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::string svg = Write("in.svg", kSmallSvg);
+    const Case cases[] = {
+        {{"info", broken}, "picture payload"},
+        {{"info", (dir / "nothing.jvg").string()}, "cannot open"},
+        {{"render", broken, (dir / "x.png").string()}, "picture payload"},
+        {{"build", Write("bad.svg", "<svg"), dir.string(), "--code", "c"}, "not readable as XML"},
+        {{"build",
+          Write("empty.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 9 9'/>"),
+          dir.string(), "--code", "c"},
+         "no filled shapes"},
+        {{"build", svg, dir.string(), "--code", "../escape"}, "the code may hold only"},
+        {{"build", svg, dir.string()}, "usage"},
+        {{"frobnicate"}, "unknown command"},
+        {{}, "usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(Run(c.args), 1);
+        EXPECT_THAT(err.str(), HasSubstr(c.message));
+    }
+}
+
+std::vector<std::uint8_t> ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The committed catalogue: every picture reads back with what its manifest says, and the
+// reduced file carries the same blocks in the same order.
+TEST(Catalogue, EveryPictureReadsBackAsItsManifestSays) {
+    const fs::path root = fs::path(GAME_SOURCE_ROOT) / "assets" / "catalogue";
+    std::ifstream in(root / "manifest.json");
+    ASSERT_TRUE(in) << "no manifest";
+    const nlohmann::json manifest = nlohmann::json::parse(in);
+    ASSERT_GE(manifest["pictures"].size(), 24u);
+    bool severalLayers = false;
+    for (const auto& item : manifest["pictures"]) {
+        const std::string code = item["code"];
+        SCOPED_TRACE(code);
+        const auto full = PictureReader::ReadFile(ReadAll(root / item["jvg"].get<std::string>()));
+        const auto less = PictureReader::ReadFile(ReadAll(root / item["less"].get<std::string>()));
+        EXPECT_EQ(full->allBlockCount, item["blockCount"].get<int>());
+        EXPECT_EQ(less->allBlockCount, full->allBlockCount);
+        std::vector<std::string> fullKeys, lessKeys;
+        for (const auto* head : {full.get(), less.get()}) {
+            auto& keys = head == full.get() ? fullKeys : lessKeys;
+            for (const std::string& name : head->blocks) {
+                const SvgHeadInfo& layer = head->headsDict.at(name);
+                EXPECT_LE(layer.verticesV3.size(), 65000u);
+                for (const PictureColor& c : layer.blockColor)
+                    keys.push_back(ColorKeyOf(c));
+                for (const engine::Vector2& uv : layer.uvs) {
+                    ASSERT_TRUE(uv.x >= -0.001f && uv.x <= 1.001f && uv.y >= -0.001f &&
+                                uv.y <= 1.001f);
+                }
+            }
+        }
+        EXPECT_EQ(fullKeys, lessKeys);
+        EXPECT_EQ(static_cast<int>(std::set<std::string>(fullKeys.begin(), fullKeys.end()).size()),
+                  item["colorCount"].get<int>());
+        severalLayers = severalLayers || full->blocks.size() > 1;
+        for (const char* image : {"di", "line"}) {
+            EXPECT_TRUE(IsPng(root / item[image].get<std::string>())) << image;
+        }
+    }
+    EXPECT_TRUE(severalLayers) << "one picture should need more than one block layer";
+}
+
+}  // namespace
+}  // namespace pictool
