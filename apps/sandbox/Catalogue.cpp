@@ -81,15 +81,32 @@ Catalogue Catalogue::Load(const std::filesystem::path& folder) {
             throw CatalogueError(manifestPath.string() + ": bad updateTime of " + entry.code);
         }
         for (const std::string* name : {&entry.jvg, &entry.less, &entry.di, &entry.line}) {
-            if (name->empty()) {
-                continue;
+            if (!name->empty() && !IsSafeRelativePath(*name)) {
+                throw CatalogueError(manifestPath.string() + ": bad file name " + *name);
             }
-            if (!IsSafeRelativePath(*name) || !std::filesystem::is_regular_file(folder / *name)) {
-                throw CatalogueError(manifestPath.string() + ": missing or bad file " + *name);
-            }
-            catalogue.m_files.insert(*name);
         }
     }
+    // A picture whose files are not all there is left out rather than served half.
+    std::vector<CatalogueEntry> complete;
+    for (auto& entry : catalogue.m_entries) {
+        std::string missing;
+        for (const std::string* name : {&entry.jvg, &entry.less, &entry.di, &entry.line}) {
+            if (!name->empty() && !std::filesystem::is_regular_file(folder / *name)) {
+                missing = *name;
+            }
+        }
+        if (!missing.empty()) {
+            catalogue.m_problems.push_back(entry.code + ": missing file " + missing);
+            continue;
+        }
+        for (const std::string* name : {&entry.jvg, &entry.less, &entry.di, &entry.line}) {
+            if (!name->empty()) {
+                catalogue.m_files.insert(*name);
+            }
+        }
+        complete.push_back(std::move(entry));
+    }
+    catalogue.m_entries = std::move(complete);
     return catalogue;
 }
 

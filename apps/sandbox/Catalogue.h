@@ -50,7 +50,8 @@ class Catalogue {
 public:
     Catalogue() = default;
     // Reads folder/manifest.json; throws CatalogueError for a missing or bad manifest, an entry
-    // without code or cId, or a file name that leaves the folder or does not exist.
+    // without code or a unique cId, or a file name that leaves the folder. Entries whose files
+    // are missing are left out and listed in Problems().
     static Catalogue Load(const std::filesystem::path& folder);
 
     // The `records` of the business package list for a client at data version `since`
@@ -65,11 +66,13 @@ public:
     std::optional<std::filesystem::path> File(std::string_view name) const;
 
     const std::vector<CatalogueEntry>& Entries() const { return m_entries; }
+    const std::vector<std::string>& Problems() const { return m_problems; }
 
 private:
     std::filesystem::path m_folder;
     std::vector<CatalogueEntry> m_entries;
     std::set<std::string, std::less<>> m_files;
+    std::vector<std::string> m_problems;
     std::int64_t m_defaultVersion = 0;
 };
 

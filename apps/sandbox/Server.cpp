@@ -46,6 +46,9 @@ ServerContext::ServerContext(ServerOptions opts)
     ValidateEconomyRules(options.economy);
     if (!options.catalogueDir.empty()) {
         catalogue = Catalogue::Load(options.catalogueDir);
+        for (const auto& problem : catalogue.Problems()) {
+            std::cerr << "[sandbox] catalogue: " << problem << '\n';
+        }
     }
     if (!options.assetsDir.empty()) {
         gameJson = ReadFile(options.assetsDir / "game.json");

@@ -93,7 +93,6 @@ TEST(CatalogueTest, RefusesBadManifests) {
         R"([{"code": "a", "cId": 1}, {"code": "b", "cId": 1}])",  // repeated cId
         R"([{"code": "a", "cId": 1, "jvg": "../secret"}])",       // leaves the folder
         R"([{"code": "a", "cId": 1, "jvg": "/etc/hostname"}])",   // absolute
-        R"([{"code": "a", "cId": 1, "jvg": "absent.jvg"}])",      // missing file
         R"([{"code": "a", "cId": 1, "updateTime": "soon"}])",
     };
     for (const char* manifest : manifests) {
@@ -101,6 +100,20 @@ TEST(CatalogueTest, RefusesBadManifests) {
         EXPECT_THROW(sandbox::Catalogue::Load(folder), sandbox::CatalogueError) << manifest;
     }
     EXPECT_THROW(sandbox::Catalogue::Load(folder / "nowhere"), sandbox::CatalogueError);
+}
+
+TEST(CatalogueTest, LeavesOutPicturesWithMissingFiles) {
+    const auto folder = TempFolder("partialcatalogue");
+    std::ofstream(folder / "a.jvg") << "a";
+    std::ofstream(folder / "manifest.json")
+        << R"({"pictures": [{"code": "a", "cId": 1, "jvg": "a.jvg"},
+                            {"code": "b", "cId": 2, "jvg": "b.jvg"}]})";
+    const auto catalogue = sandbox::Catalogue::Load(folder);
+    ASSERT_EQ(catalogue.Entries().size(), 1u);
+    EXPECT_EQ(catalogue.Entries()[0].code, "a");
+    ASSERT_EQ(catalogue.Problems().size(), 1u);
+    EXPECT_FALSE(catalogue.File("b.jvg"));
+    EXPECT_TRUE(catalogue.File("a.jvg"));
 }
 
 TEST_F(ContentTest, RepositoryOptionsServeTheSampleCatalogueAtTheClientsAddresses) {
