@@ -32,8 +32,11 @@ function(game_add_test)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${ARG_NAME} PRIVATE GAME_SOURCE_ROOT="${GAME_SOURCE_ROOT}")
   game_target_warnings(${ARG_NAME})
+  # Tests that do not pick their own data directory write under the build tree, never into
+  # the user's real one.
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "GAME_SOURCE_ROOT=${GAME_SOURCE_ROOT}")
+                       PROPERTIES ENVIRONMENT
+                       "COLORGAME_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
 endfunction()
 
 # game_add_bench(NAME name SOURCES ... [DEPS ...])
