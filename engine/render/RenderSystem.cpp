@@ -129,8 +129,13 @@ void RenderSystem::RenderCamera(Camera& camera) {
     std::vector<engine::DrawEntry> entries = GatherDrawList(camera, m_renderers);
     SortDrawList(entries);
     BeginTargetPass(camera);
-    for (const engine::DrawEntry& entry : entries) {
-        Draw(*entry.renderer->mesh, *entry.material, entry.renderer->node()->localToWorld());
+    try {
+        for (const engine::DrawEntry& entry : entries) {
+            Draw(*entry.renderer->mesh, *entry.material, entry.renderer->node()->localToWorld());
+        }
+    } catch (...) {
+        EndPass();  // the next pass must not find this one still open
+        throw;
     }
     EndPass();
 }

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -44,6 +45,20 @@ void Texture::Release() {
     m_gpu.reset();
 }
 
+void Texture::Touch(int x, int y, int w, int h) {
+    if (m_dirtyX0 >= m_dirtyX1) {
+        m_dirtyX0 = x;
+        m_dirtyY0 = y;
+        m_dirtyX1 = x + w;
+        m_dirtyY1 = y + h;
+        return;
+    }
+    m_dirtyX0 = std::min(m_dirtyX0, x);
+    m_dirtyY0 = std::min(m_dirtyY0, y);
+    m_dirtyX1 = std::max(m_dirtyX1, x + w);
+    m_dirtyY1 = std::max(m_dirtyY1, y + h);
+}
+
 void Texture::SetFilterMode(FilterMode mode) {
     m_filter = mode;
     m_samplingDirty = true;
@@ -77,6 +92,7 @@ void Texture::SetPixel(int x, int y, Color32 color) {
     p[1] = color.g;
     p[2] = color.b;
     p[3] = color.a;
+    Touch(x, y, 1, 1);
 }
 
 void Texture::SetPixels(int x, int y, int w, int h, std::span<const std::uint8_t> rgba) {
@@ -92,6 +108,9 @@ void Texture::SetPixels(int x, int y, int w, int h, std::span<const std::uint8_t
                             4,
                     rgba.data() + static_cast<std::size_t>(line) * row, row);
     }
+    if (w > 0 && h > 0) {
+        Touch(x, y, w, h);
+    }
 }
 
 platform::GpuHandle Texture::Sync(const GpuContextPtr& gpu) {
@@ -103,11 +122,31 @@ platform::GpuHandle Texture::Sync(const GpuContextPtr& gpu) {
         m_gpu = gpu;
         m_handle = gpu->renderer->CreateTexture(width(), height(), m_image.rgba);
         m_pixelsDirty = false;
+        m_dirtyX0 = m_dirtyX1 = 0;
         m_samplingDirty = true;
     }
     if (m_pixelsDirty) {
-        gpu->renderer->UpdateTexture(m_handle, 0, 0, width(), height(), m_image.rgba);
+        if (m_dirtyX0 < m_dirtyX1 &&
+            (m_dirtyX1 - m_dirtyX0 < width() || m_dirtyY1 - m_dirtyY0 < height())) {
+            // Just the changed rectangle (new glyphs in an atlas, a painted region).
+            const int w = m_dirtyX1 - m_dirtyX0;
+            const int h = m_dirtyY1 - m_dirtyY0;
+            const std::size_t row = static_cast<std::size_t>(w) * 4;
+            m_scratch.resize(row * static_cast<std::size_t>(h));
+            for (int line = 0; line < h; ++line) {
+                std::memcpy(m_scratch.data() + row * static_cast<std::size_t>(line),
+                            m_image.rgba.data() + (static_cast<std::size_t>(m_dirtyY0 + line) *
+                                                       static_cast<std::size_t>(width()) +
+                                                   static_cast<std::size_t>(m_dirtyX0)) *
+                                                      4,
+                            row);
+            }
+            gpu->renderer->UpdateTexture(m_handle, m_dirtyX0, m_dirtyY0, w, h, m_scratch);
+        } else {
+            gpu->renderer->UpdateTexture(m_handle, 0, 0, width(), height(), m_image.rgba);
+        }
         m_pixelsDirty = false;
+        m_dirtyX0 = m_dirtyX1 = 0;
     }
     if (m_samplingDirty) {
         gpu->renderer->SetSampling(m_handle,

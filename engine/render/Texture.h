@@ -50,7 +50,8 @@ public:
     void SetPixels(int x, int y, int width, int height, std::span<const std::uint8_t> rgba);
     const std::vector<std::uint8_t>& pixels() const { return m_image.rgba; }
     const platform::Image& image() const { return m_image; }
-    // Pixel changes reach the GPU at the next draw after Apply.
+    // Pixel changes reach the GPU at the next draw after Apply: only the rectangle that
+    // SetPixel / SetPixels touched since the last upload.
     void Apply() { m_pixelsDirty = true; }
 
     platform::GpuHandle Sync(const GpuContextPtr& gpu) override;
@@ -61,7 +62,12 @@ private:
     platform::Image m_image;
     FilterMode m_filter = FilterMode::Bilinear;
     WrapMode m_wrap = WrapMode::Clamp;
+    void Touch(int x, int y, int width, int height);
+
     bool m_pixelsDirty = true;
+    // Changed rectangle since the last upload; empty when x0 >= x1.
+    int m_dirtyX0 = 0, m_dirtyY0 = 0, m_dirtyX1 = 0, m_dirtyY1 = 0;
+    std::vector<std::uint8_t> m_scratch;
     bool m_samplingDirty = true;
     GpuContextPtr m_gpu;
     platform::GpuHandle m_handle = 0;

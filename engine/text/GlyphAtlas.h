@@ -23,7 +23,7 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(int side = 1024);
+    explicit GlyphAtlas(int side = 2048);
 
     // The glyph's place, rasterising and packing it on first use.
     const AtlasGlyph& Get(platform::FontFace& font, std::uint32_t glyph, int size, int outline);

@@ -24,6 +24,12 @@ HeadlessGraphics::HeadlessGraphics(bool allowGpu) {
     m_renderer = std::make_unique<NullRenderer>();
 }
 
+std::shared_ptr<Renderer> HeadlessGraphics::MakeShared(bool allowGpu) {
+    auto graphics = std::make_shared<HeadlessGraphics>(allowGpu);
+    Renderer* renderer = &graphics->GetRenderer();
+    return std::shared_ptr<Renderer>(std::move(graphics), renderer);
+}
+
 HeadlessGraphics::~HeadlessGraphics() {
     // The renderer frees its GL objects while the context is still current.
     m_renderer.reset();

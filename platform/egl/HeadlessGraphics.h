@@ -21,6 +21,10 @@ public:
     HeadlessGraphics(const HeadlessGraphics&) = delete;
     HeadlessGraphics& operator=(const HeadlessGraphics&) = delete;
 
+    // A renderer that keeps its graphics (and context) alive for as long as it is held, for
+    // hosts that take a shared renderer.
+    static std::shared_ptr<Renderer> MakeShared(bool allowGpu = true);
+
     Renderer& GetRenderer() { return *m_renderer; }
     bool HasGpu() const { return !m_renderer->IsNull(); }
     // Why there is no GPU renderer, or the GL renderer's description when there is one.

@@ -164,4 +164,23 @@ TEST_F(RenderPassTest, TextureOffsetAndScaleApplyPerProperty) {
     EXPECT_EQ(Screen(90, 50), (Color32{255, 255, 255, 255}));
 }
 
+TEST_F(RenderPassTest, PixelChangesReachTheScreenAfterApplyOnly) {
+    // 2 x 2 texture over the whole screen: rows from the top.
+    platform::Image image{2, 2, std::vector<std::uint8_t>(16, 255)};
+    auto texture = std::make_shared<Texture>(std::move(image));
+    texture->SetFilterMode(FilterMode::Point);
+    auto material = Opaque();
+    material->SetMainTexture(texture);
+    Add(Quad(10, Color::White()), material, {0, 0, 0});
+    Frame();
+    texture->SetPixel(1, 0, {0, 255, 0, 255});  // top right
+    Frame();
+    EXPECT_EQ(Screen(75, 25), (Color32{255, 255, 255, 255})) << "not before Apply";
+    texture->Apply();
+    Frame();
+    EXPECT_EQ(Screen(75, 25), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(Screen(75, 75), (Color32{255, 255, 255, 255})) << "bottom right unchanged";
+    EXPECT_EQ(Screen(25, 25), (Color32{255, 255, 255, 255})) << "top left unchanged";
+}
+
 }  // namespace
