@@ -1,0 +1,213 @@
+// Loading a large picture (about 400,000 vertices in 10,000 blocks, built by the pictool
+// pipeline from a generated drawing) from bytes in memory to a complete SvgHead, against
+// liblzma decoding the same file alone. Counters: peak bytes allocated through operator new
+// during one load, and allocations per load.
+#include <benchmark/benchmark.h>
+#include <lzma.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <random>
+#include <sstream>
+
+#include "game/coloring/PictureReader.h"
+#include "game/coloring/PictureWriter.h"
+#include "tools/pictool/PictureBuilder.h"
+
+namespace {
+
+std::atomic<long long> g_current{0}, g_peak{0}, g_count{0};
+
+}  // namespace
+
+// Replacing the global allocator pairs malloc with free by design.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    const long long now = g_current += static_cast<long long>(malloc_usable_size(p));
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+    ++g_count;
+    return p;
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    if (p) {
+        g_current -= static_cast<long long>(malloc_usable_size(p));
+        std::free(p);
+    }
+}
+void operator delete[](void* p) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+// 100 x 100 wobbly 40-gons, apart from each other, in 16 colours.
+std::string GeneratedDrawing() {
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<double> wobble(0.75, 1.0);
+    std::ostringstream svg;
+    svg << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1024 1024'>";
+    const double cell = 1024.0 / 100;
+    for (int row = 0; row < 100; ++row) {
+        for (int col = 0; col < 100; ++col) {
+            const double cx = (col + 0.5) * cell, cy = (row + 0.5) * cell;
+            svg << "<polygon fill='#" << std::hex
+                << (0x203040 + ((row * 7 + col * 13) % 16) * 0x0B0907) << std::dec << "' points='";
+            for (int k = 0; k < 40; ++k) {
+                const double a = 2 * 3.14159265358979 * k / 40, r = cell * 0.45 * wobble(rng);
+                svg << cx + r * std::cos(a) << "," << cy + r * std::sin(a) << " ";
+            }
+            svg << "'/>";
+        }
+    }
+    svg << "</svg>";
+    return svg.str();
+}
+
+// Built once and kept next to the benchmark binary.
+const std::vector<std::uint8_t>& BenchFile() {
+    static const std::vector<std::uint8_t> file = [] {
+        const std::filesystem::path kept = "bench_picture_400k.jvg";
+        if (std::filesystem::exists(kept)) {
+            std::ifstream in(kept, std::ios::binary);
+            return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                             std::istreambuf_iterator<char>());
+        }
+        const pictool::BuiltPicture built =
+            pictool::BuildPicture(pictool::ParseSvg(GeneratedDrawing()));
+        std::vector<std::uint8_t> bytes = PictureWriter::WriteFile(built.full);
+        std::ofstream(kept, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return bytes;
+    }();
+    return file;
+}
+
+void Describe(benchmark::State& state, const SvgHead& head, std::size_t payload) {
+    std::size_t vertices = 0;
+    for (const auto& [name, layer] : head.headsDict)
+        vertices += layer.verticesV3.size();
+    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["blocks"] = head.allBlockCount;
+    state.counters["payload_MB"] = static_cast<double>(payload) / 1e6;
+}
+
+// The floor: liblzma alone, into a buffer allocated once.
+bool LzmaAlone(const std::vector<std::uint8_t>& file, std::uint8_t* out, std::size_t size) {
+    lzma_stream s = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&s, UINT64_MAX) != LZMA_OK)
+        return false;
+    s.next_in = file.data();
+    s.avail_in = file.size();
+    s.next_out = out;
+    s.avail_out = size;
+    const bool ok = lzma_code(&s, LZMA_FINISH) == LZMA_STREAM_END;
+    lzma_end(&s);
+    return ok;
+}
+
+void BM_LzmaDecodeAlone(benchmark::State& state) {
+    const auto& file = BenchFile();
+    const std::size_t size = static_cast<std::size_t>(picturebytes::I64(file.data() + 5));
+    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
+    for (auto _ : state) {
+        if (!LzmaAlone(file, out.get(), size))
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(out[size - 1]);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_LzmaDecodeAlone)->Unit(benchmark::kMillisecond);
+
+// Floor and full load taken in turns, so a busy machine slows both alike; the counter
+// "ratio" is load time over floor time.
+void BM_LoadOverFloor(benchmark::State& state) {
+    const auto& file = BenchFile();
+    const std::size_t size = static_cast<std::size_t>(picturebytes::I64(file.data() + 5));
+    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
+    double floorSeconds = 0, loadSeconds = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!LzmaAlone(file, out.get(), size))
+            state.SkipWithError("decode failed");
+        const auto t1 = Clock::now();
+        auto head = PictureReader::ReadFile(file);
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(head.get());
+        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        loadSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floorSeconds / n * 1e3;
+    state.counters["load_ms"] = loadSeconds / n * 1e3;
+    state.counters["ratio"] = loadSeconds / floorSeconds;
+}
+BENCHMARK(BM_LoadOverFloor)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Bytes in memory to a complete SvgHead.
+void BM_LoadPicture(benchmark::State& state) {
+    const auto& file = BenchFile();
+    long long peak = 0, allocations = 0;
+    std::shared_ptr<SvgHead> head;
+    for (auto _ : state) {
+        head.reset();
+        const long long base = g_current.load();
+        g_peak = base;
+        const long long count0 = g_count.load();
+        head = PictureReader::ReadFile(file);
+        peak = g_peak.load() - base;
+        allocations = g_count.load() - count0;
+        benchmark::DoNotOptimize(head.get());
+    }
+    if (const SvgHead* loaded = head.get()) {
+        Describe(state, *loaded, static_cast<std::size_t>(picturebytes::I64(file.data() + 5)));
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["allocations"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond);
+
+// The container step alone: liblzma plus a fresh payload buffer.
+void BM_DecompressOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        auto payload = PictureReader::Decompress(BenchFile());
+        benchmark::DoNotOptimize(payload.bytes.get());
+    }
+}
+BENCHMARK(BM_DecompressOnly)->Unit(benchmark::kMillisecond);
+
+// The payload parse alone (the part this code adds over liblzma).
+void BM_ReadHeadOnly(benchmark::State& state) {
+    const PictureReader::Payload payload = PictureReader::Decompress(BenchFile());
+    for (auto _ : state) {
+        auto head = PictureReader::ReadHead(payload.View());
+        benchmark::DoNotOptimize(head.get());
+    }
+}
+BENCHMARK(BM_ReadHeadOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
