@@ -78,7 +78,9 @@ void Camera::OnEnable() {
     RenderSystem::Current().Register(this);
 }
 void Camera::OnDisable() {
-    RenderSystem::Current().Unregister(this);
+    if (RenderSystem* system = RenderSystem::Find()) {
+        system->Unregister(this);
+    }
 }
 
 }  // namespace engine

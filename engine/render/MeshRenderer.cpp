@@ -21,7 +21,9 @@ void MeshRenderer::OnEnable() {
     RenderSystem::Current().Register(this);
 }
 void MeshRenderer::OnDisable() {
-    RenderSystem::Current().Unregister(this);
+    if (RenderSystem* system = RenderSystem::Find()) {
+        system->Unregister(this);
+    }
 }
 
 }  // namespace engine

@@ -29,6 +29,9 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     static RenderSystem& Current();
+    // The current World's render system if it has one (never makes one: safe while the World
+    // is being torn down).
+    static RenderSystem* Find();
 
     // The renderer stays the caller's and must outlive its use here; SetRenderer(nullptr)
     // before destroying it. GPU copies made with a previous renderer are dropped, not freed.
