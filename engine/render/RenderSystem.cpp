@@ -48,6 +48,11 @@ RenderSystem& RenderSystem::Current() {
     return World::Current().Service<RenderSystem>();
 }
 
+RenderSystem* RenderSystem::Find() {
+    World* world = World::TryCurrent();
+    return world ? world->FindService<RenderSystem>() : nullptr;
+}
+
 void RenderSystem::SetRenderer(platform::Renderer* renderer) {
     if (renderer == m_gpu->renderer) {
         return;
