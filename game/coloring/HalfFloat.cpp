@@ -4,6 +4,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
 #include <immintrin.h>
 #define PICTURE_HALF_F16C 1
 #endif
@@ -39,7 +40,20 @@ __attribute__((target("avx,f16c"))) void ToFloatsF16c(const std::uint8_t* src, f
 }
 
 bool CpuHasF16c() {
-    static const bool has = __builtin_cpu_supports("avx") && __builtin_cpu_supports("f16c");
+    static const bool has = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d)) {
+            return false;
+        }
+        const bool osxsave = c & (1u << 27), avx = c & (1u << 28), f16c = c & (1u << 29);
+        if (!(osxsave && avx && f16c)) {
+            return false;
+        }
+        // The OS must save the YMM registers too.
+        unsigned lo = 0, hi = 0;
+        __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        return (lo & 6u) == 6u;
+    }();
     return has;
 }
 #endif
