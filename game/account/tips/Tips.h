@@ -1,0 +1,10 @@
+#pragma once
+// The notice and tip panels: toasts, the message dialog and the video-not-ready panel, and the
+// registration of their controllers and widgets for view templates.
+
+#include "game/account/tips/CommonTipsPanel.h"
+#include "game/account/tips/TextTipsPanel.h"
+#include "game/account/tips/TipsVideoPanel.h"
+
+// Makes the tip panels' controller and widget kinds known (once per process).
+void RegisterTipsKinds();
