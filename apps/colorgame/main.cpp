@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "apps/colorgame/Gallery.h"
 #include "apps/colorgame/HeadlessDemo.h"
 #include "apps/colorgame/TestScene.h"
 
 int main(int argc, char** argv) {
+    if (const int code = gallery::RunFromCommandLine(argc, argv); code >= 0) {
+        return code;
+    }
     if (const int code = testscene::RunFromCommandLine(argc, argv); code >= 0) {
         return code;
     }

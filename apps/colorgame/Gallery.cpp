@@ -1,0 +1,257 @@
+#include "apps/colorgame/Gallery.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/text/TextSystem.h"
+#include "engine/ui/UI.h"
+#include "game/account/tips/Tips.h"
+#include "game/ui/UI.h"
+#include "platform/egl/HeadlessGraphics.h"
+#include "platform/gles/GlesRenderer.h"
+#include "platform/image/ImageCodecs.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/text/FreeTypeFont.h"
+
+namespace gallery {
+
+namespace {
+
+struct Fonts {
+    std::unique_ptr<platform::FreeTypeFont> font;
+    platform::UnibreakLineBreaker breaker;
+};
+
+std::unique_ptr<Fonts> LoadFonts() {
+    auto fonts = std::make_unique<Fonts>();
+    try {
+        fonts->font = std::make_unique<platform::FreeTypeFont>(platform::FindFontFile());
+    } catch (const platform::FontError& error) {
+        std::fprintf(stderr, "colorgame: no text: %s\n", error.what());
+    }
+    return fonts;
+}
+
+struct Page {
+    std::string name;
+    engine::Node* root = nullptr;
+};
+
+// The template's "preview" part: nodes to show and texts to put in, so that templates whose
+// content is filled at run time still look like they will in the game.
+void ApplyPreview(const engine::ui::ViewTemplate& view, engine::Node* root) {
+    const nlohmann::json& doc = *view.document;
+    if (!doc.contains("preview")) {
+        return;
+    }
+    const nlohmann::json& preview = doc["preview"];
+    for (const auto& name : preview.value("activate", nlohmann::json::array())) {
+        if (engine::Node* n = root->FindDeep(name.get<std::string>())) {
+            n->SetActive(true);
+        }
+    }
+    for (const auto& [name, text] : preview.value("texts", nlohmann::json::object()).items()) {
+        if (engine::Node* n = root->FindDeep(name)) {
+            if (auto* t = n->GetComponent<engine::ui::Text>()) {
+                t->SetText(text.get<std::string>());
+            }
+        }
+    }
+}
+
+// Builds every template in assets/ui (panel order first, then any others), each hidden.
+std::vector<Page> BuildPages(engine::Node* parent) {
+    RegisterUiKinds();
+    RegisterTipsKinds();
+    PanelViewLoader::LoadPalette();
+    std::vector<std::string> names;
+    for (std::string_view n : UIConst::All) {
+        names.emplace_back(n);
+    }
+    const std::filesystem::path dir = std::filesystem::path(engine::ui::AssetsDirectory()) / "ui";
+    std::vector<std::string> extra;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".json" && stem != "palette" &&
+            std::find(names.begin(), names.end(), stem) == names.end()) {
+            extra.push_back(stem);
+        }
+    }
+    std::sort(extra.begin(), extra.end());
+    names.insert(names.end(), extra.begin(), extra.end());
+
+    std::vector<Page> pages;
+    for (const std::string& name : names) {
+        const std::filesystem::path file = dir / (name + ".json");
+        if (!std::filesystem::exists(file)) {
+            continue;
+        }
+        try {
+            auto view = engine::ui::ViewTemplate::LoadFile(file.string());
+            engine::Node* root = UIBasePanel::BuildView(*view, parent);
+            root->AddComponent<AdaptUICamera>();
+            if (view->mask) {
+                engine::Node* dim = engine::Node::Create("Mask", root);
+                dim->SetAsFirstSibling();
+                auto* image = dim->AddComponent<engine::ui::Image>();
+                image->color = {0.16f, 0.09f, 0.04f, 0.62f};
+                engine::ui::RectTransform::Ensure(dim).Stretch();
+            }
+            ApplyPreview(*view, root);
+            root->SetActive(false);
+            pages.push_back({name, root});
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "colorgame: %s: %s\n", name.c_str(), e.what());
+        }
+    }
+    return pages;
+}
+
+engine::Node* MakeBackdrop() {
+    engine::Node* cameraNode = engine::Node::Create("GalleryCamera");
+    auto* camera = cameraNode->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color::FromBytes(0xFF, 0xF6, 0xE5);
+    return engine::Node::Create("Gallery");
+}
+
+bool WritePng(const platform::Image& image, const std::string& path) {
+    const std::vector<std::uint8_t> png = platform::StdImageCodec().EncodePng(image);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int RunHeadless(const std::string& outDir, int width, int height) {
+    platform::HeadlessGraphics graphics;
+    if (!graphics.HasGpu()) {
+        std::fprintf(stderr, "colorgame: no GPU renderer (%s); screenshots will be blank\n", graphics.Reason().c_str());
+    }
+    std::unique_ptr<Fonts> fonts = LoadFonts();
+    std::filesystem::create_directories(outDir);
+    int status = 0;
+    {
+        engine::World world;
+        engine::Engine& engine = engine::Engine::Current();
+        engine::RenderSystem& render = engine::RenderSystem::Current();
+        render.SetRenderer(&graphics.GetRenderer());
+        render.SetScreenSize(width, height);
+        if (fonts->font) {
+            engine::TextSystem::Current().SetBackend(fonts->font.get(), &fonts->breaker);
+        }
+        engine::Node* holder = MakeBackdrop();
+        std::vector<Page> pages = BuildPages(holder);
+        double now = 0.0;
+        engine.loop().RunFrameAt(now);
+        for (Page& page : pages) {
+            page.root->SetActive(true);
+            // A few frames so that started animations settle on their first values.
+            for (int i = 0; i < 3; ++i) {
+                now += 1.0 / 60.0;
+                engine.loop().RunFrameAt(now);
+            }
+            const std::string path = (std::filesystem::path(outDir) / (page.name + ".png")).string();
+            if (!WritePng(render.ReadScreen(), path)) {
+                std::fprintf(stderr, "colorgame: cannot write %s\n", path.c_str());
+                status = 1;
+            } else {
+                std::printf("colorgame: wrote %s\n", path.c_str());
+            }
+            page.root->SetActive(false);
+        }
+        render.SetRenderer(nullptr);
+    }
+    return status;
+}
+
+int RunWindow() {
+    try {
+        platform::SdlWindow window("colorgame gallery");
+        platform::GlesRenderer renderer(platform::GlesRenderer::Screen::DefaultFramebuffer);
+        std::unique_ptr<Fonts> fonts = LoadFonts();
+        engine::World world;
+        engine::Engine& engine = engine::Engine::Current();
+        engine::RenderSystem& render = engine::RenderSystem::Current();
+        render.SetRenderer(&renderer);
+        render.SetScreenSize(window.drawableWidth(), window.drawableHeight());
+        if (fonts->font) {
+            engine::TextSystem::Current().SetBackend(fonts->font.get(), &fonts->breaker);
+        }
+        engine::input::InputSystem::Current().SetSource(&window);
+        engine::ui::EventSystem::Current();
+        engine::Node* holder = MakeBackdrop();
+        std::vector<Page> pages = BuildPages(holder);
+        if (pages.empty()) {
+            std::fprintf(stderr, "colorgame: no view templates found\n");
+            return 1;
+        }
+        std::size_t current = 0;
+        pages[current].root->SetActive(true);
+        std::printf("colorgame: %s (tap the right edge for the next view, the left edge for the previous)\n",
+                    pages[current].name.c_str());
+        engine.loop().SetClock(&window);
+        while (window.PumpEvents()) {
+            render.SetScreenSize(std::max(1, window.drawableWidth()), std::max(1, window.drawableHeight()));
+            engine.loop().Frame();
+            for (const engine::input::Touch& t : engine::input::InputSystem::Current().frameTouches()) {
+                if (t.phase != engine::input::TouchPhase::Ended) {
+                    continue;
+                }
+                const float w = static_cast<float>(window.drawableWidth());
+                const int step = t.position.x > w * 0.85f ? 1 : (t.position.x < w * 0.15f ? -1 : 0);
+                if (step != 0) {
+                    pages[current].root->SetActive(false);
+                    current = (current + pages.size() + static_cast<std::size_t>(step + static_cast<int>(pages.size()))) % pages.size();
+                    pages[current].root->SetActive(true);
+                    std::printf("colorgame: %s\n", pages[current].name.c_str());
+                }
+            }
+            window.SwapBuffers();
+        }
+        render.SetRenderer(nullptr);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "colorgame: %s\n", error.what());
+        return 1;
+    }
+}
+
+int RunFromCommandLine(int argc, char** argv) {
+    bool gallery = false;
+    bool headless = false;
+    std::string dir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--gallery") {
+            gallery = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                dir = argv[++i];
+            }
+        } else if (arg == "--headless") {
+            headless = true;
+        }
+    }
+    if (!gallery) {
+        return -1;
+    }
+    if (headless) {
+        if (dir.empty()) {
+            std::fprintf(stderr, "colorgame: --headless --gallery needs an output folder\n");
+            return 2;
+        }
+        return RunHeadless(dir, 720, 1280);
+    }
+    return RunWindow();
+}
+
+}  // namespace gallery

@@ -1,0 +1,15 @@
+#pragma once
+// The template gallery: every panel view template shown in turn, in a window (tap the right or
+// left edge for the next or previous one) or headless with one PNG per template.
+
+#include <string>
+
+namespace gallery {
+
+// -1 when the arguments do not ask for the gallery, else the exit status.
+int RunFromCommandLine(int argc, char** argv);
+
+int RunHeadless(const std::string& outDir, int width, int height);
+int RunWindow();
+
+}  // namespace gallery
