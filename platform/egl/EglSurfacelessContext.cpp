@@ -4,6 +4,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -38,6 +39,7 @@ bool HasExtension(const char* list, const char* name) {
 // context itself.
 EGLDisplay SharedDisplay() {
     static EGLDisplay display = [] {
+        [[maybe_unused]] const ThirdPartyAllocations scope;
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
             throw std::runtime_error(
@@ -67,6 +69,7 @@ EGLDisplay SharedDisplay() {
 
 EglSurfacelessContext::EglSurfacelessContext() {
     EGLDisplay display = SharedDisplay();
+    [[maybe_unused]] const ThirdPartyAllocations scope;
     m_display = display;
     if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
         throw std::runtime_error("EGL surfaceless: EGL_KHR_surfaceless_context is not offered");
@@ -100,6 +103,7 @@ EglSurfacelessContext::EglSurfacelessContext() {
 }
 
 EglSurfacelessContext::~EglSurfacelessContext() {
+    [[maybe_unused]] const ThirdPartyAllocations scope;
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(m_display, m_context);
 }

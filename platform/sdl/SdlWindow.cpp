@@ -7,10 +7,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace platform {
 
 namespace {
@@ -25,23 +21,6 @@ SDL_Window* AsWindow(void* window) {
     return static_cast<SDL_Window*>(window);
 }
 
-// SDL and the GL driver it loads keep allocations for the process's life and unload their
-// libraries on shutdown, which leaves sanitizer builds unable to tell them from our leaks by
-// module: what they allocate while the window is set up or torn down is not reported.
-struct ThirdPartyAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    ThirdPartyAllocations() {
-        __lsan_disable();
-    }
-    ~ThirdPartyAllocations() {
-        __lsan_enable();
-    }
-#else
-    ThirdPartyAllocations() = default;
-#endif
-    ThirdPartyAllocations(const ThirdPartyAllocations&) = delete;
-    ThirdPartyAllocations& operator=(const ThirdPartyAllocations&) = delete;
-};
 }  // namespace
 
 SdlWindow::SdlWindow(const std::string& title) {
