@@ -94,6 +94,24 @@ TEST_F(SdlWindowTest, WheelIsATwoFingerPinch) {
     EXPECT_LT(down[3].x - down[2].x, down[1].x - down[0].x);
 }
 
+TEST_F(SdlWindowTest, CtrlDragIsAPinchAroundWhereItBegan) {
+    SDL_SetModState(KMOD_LCTRL);
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    Mouse(SDL_MOUSEMOTION, 130, 100);
+    Mouse(SDL_MOUSEBUTTONUP, 130, 100);
+    window->PumpEvents();
+    SDL_SetModState(KMOD_NONE);
+    const std::vector<TouchRecord> touches = window->TakeTouches();
+    ASSERT_EQ(touches.size(), 6u);
+    EXPECT_EQ(touches[0].phase, TouchPhase::Began);
+    EXPECT_EQ(touches[1].phase, TouchPhase::Began);
+    const float start = touches[1].x - touches[0].x;
+    const float moved = touches[3].x - touches[2].x;
+    EXPECT_NEAR(moved - start, 60.0f, 0.01f) << "each finger moves by the drag distance";
+    EXPECT_FLOAT_EQ((touches[2].x + touches[3].x) / 2, 100.0f) << "centred on the press";
+    EXPECT_EQ(touches[5].phase, TouchPhase::Ended);
+}
+
 TEST_F(SdlWindowTest, CloseQuitsAndFocusIsReported) {
     std::vector<bool> focus;
     window->onFocus = [&](bool has) { focus.push_back(has); };
