@@ -40,7 +40,7 @@ RouteHandler Signed(ServerContext& context, SignedHandler handler) {
             Answer(res, SandboxCode::BadPackage, "应用包名不匹配");
             return;
         }
-        if (!session->previousToken) {
+        if (!session->previousToken && context.options.tokenRotateEvery > 0) {
             if (const auto rotated =
                     context.store.CountUse(token, context.options.tokenRotateEvery)) {
                 res.set_header(NetHeader::token, *rotated);

@@ -19,8 +19,19 @@ Statement::Statement(sqlite3* db, std::string_view sql) : m_db(db) {
     }
 }
 
+Statement::Statement(sqlite3* db, sqlite3_stmt* cached, bool* busy)
+    : m_db(db), m_stmt(cached), m_busy(busy) {
+    *m_busy = true;
+}
+
 Statement::~Statement() {
-    sqlite3_finalize(m_stmt);
+    if (m_busy != nullptr) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        *m_busy = false;
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
 }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
@@ -111,7 +122,27 @@ Database::Database(const std::string& path) {
 }
 
 Database::~Database() {
+    for (auto& [sql, cached] : m_cache) {
+        sqlite3_finalize(cached.stmt);
+    }
     sqlite3_close(m_db);
+}
+
+Statement Database::Prepare(std::string_view sql) {
+    auto it = m_cache.find(std::string(sql));
+    if (it == m_cache.end()) {
+        Cached cached;
+        if (sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()),
+                               SQLITE_PREPARE_PERSISTENT, &cached.stmt, nullptr) != SQLITE_OK) {
+            Fail(m_db, "prepare");
+        }
+        it = m_cache.emplace(std::string(sql), cached).first;
+    }
+    if (it->second.busy) {
+        // The same text in use twice at once: a private statement for the second use.
+        return Statement(m_db, sql);
+    }
+    return Statement(m_db, it->second.stmt, &it->second.busy);
 }
 
 void Database::Exec(std::string_view sql) {
@@ -132,13 +163,13 @@ int Database::Changes() const {
 }
 
 Transaction::Transaction(Database& db) : m_db(db) {
-    m_db.Exec("BEGIN IMMEDIATE");
+    m_db.Prepare("BEGIN IMMEDIATE").Run();
 }
 
 Transaction::~Transaction() {
     if (!m_done) {
         try {
-            m_db.Exec("ROLLBACK");
+            m_db.Prepare("ROLLBACK").Run();
         } catch (const DatabaseError&) {
             // The transaction is gone already (SQLite rolled it back itself).
         }
@@ -146,7 +177,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::Commit() {
-    m_db.Exec("COMMIT");
+    m_db.Prepare("COMMIT").Run();
     m_done = true;
 }
 

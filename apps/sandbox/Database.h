@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,6 +24,8 @@ public:
 class Statement {
 public:
     Statement(sqlite3* db, std::string_view sql);
+    // A statement kept by the database's cache: reset on destruction instead of finalized.
+    Statement(sqlite3* db, sqlite3_stmt* cached, bool* busy);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -51,6 +54,7 @@ public:
 private:
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    bool* m_busy = nullptr;  // set for cached statements
 };
 
 class Database {
@@ -65,15 +69,23 @@ public:
     using Lock = std::unique_lock<std::recursive_mutex>;
     Lock Acquire() { return Lock(m_mutex); }
 
-    Statement Prepare(std::string_view sql) { return Statement(m_db, sql); }
+    // Statements are prepared once per SQL text and reused; the caller holds the lock for as
+    // long as it uses the statement.
+    Statement Prepare(std::string_view sql);
     // For fixed statements without parameters (schema, pragmas, transaction control).
     void Exec(std::string_view sql);
     std::int64_t LastInsertId() const;
     int Changes() const;
 
 private:
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool busy = false;
+    };
+
     sqlite3* m_db = nullptr;
     std::recursive_mutex m_mutex;
+    std::unordered_map<std::string, Cached> m_cache;
 };
 
 // Begins an immediate transaction; rolls back unless Commit() was called.

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/socket.h>
+
 #include "apps/sandbox/HttpUtil.h"
 #include "apps/sandbox/ServerContext.h"
 #include "game/net/protocol/NetUrl.h"
@@ -13,6 +15,8 @@
 namespace sandbox {
 
 namespace {
+
+constexpr int kListenBacklog = 1024;
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -164,6 +168,8 @@ int Server::Start(int port) {
         return new httplib::ThreadPool(static_cast<size_t>(threads));
     };
     http.set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes; without this each answer waits for an ACK.
+    http.set_tcp_nodelay(true);
     http.set_payload_max_length(1 << 20);
     RegisterContentRoutes(http, context);
     RegisterApiRoutes(http, context);
@@ -172,8 +178,21 @@ int Server::Start(int port) {
     if (context.options.adminEndpoint) {
         RegisterAdminRoutes(http, context);
     }
+    // The library listens with a backlog of 5, so a burst of new clients would wait for SYN
+    // retransmissions; keep the listening socket to enlarge the backlog after binding.
+    int listener = -1;
+    http.set_socket_options([&listener](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        if (listener < 0) {
+            listener = sock;
+        }
+    });
     const int bound = port == 0 ? http.bind_to_any_port("127.0.0.1")
                                 : (http.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound > 0 && listener >= 0) {
+        ::listen(listener, kListenBacklog);
+    }
     if (bound <= 0) {
         impl.http.reset();
         throw std::runtime_error("sandbox cannot bind 127.0.0.1:" + std::to_string(port));

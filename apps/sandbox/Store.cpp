@@ -49,7 +49,6 @@ CREATE TABLE IF NOT EXISTS ecpm_confirmations(
   ad_slot TEXT NOT NULL,
   ad_type TEXT NOT NULL,
   day TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS ecpm_by_user ON ecpm_confirmations(user_id, day);
 CREATE TABLE IF NOT EXISTS scene_claims(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   user_id INTEGER NOT NULL REFERENCES users(id),
@@ -58,12 +57,16 @@ CREATE TABLE IF NOT EXISTS scene_claims(
   day TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS scene_claims_by_user ON scene_claims(user_id, scene_code, day);
 CREATE TABLE IF NOT EXISTS piggy(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
   user_id INTEGER NOT NULL REFERENCES users(id),
   day TEXT NOT NULL,
   coins INTEGER NOT NULL,
-  taken INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX IF NOT EXISTS piggy_by_user ON piggy(user_id, taken, day);
+  taken INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY(user_id, day));
+CREATE TABLE IF NOT EXISTS daily_ecpm(
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  day TEXT NOT NULL,
+  cents INTEGER NOT NULL,
+  PRIMARY KEY(user_id, day));
 CREATE TABLE IF NOT EXISTS contents(
   user_id INTEGER NOT NULL REFERENCES users(id),
   idx INTEGER NOT NULL,

@@ -76,8 +76,7 @@ EcpmOutcome Store::ConfirmEcpm(std::int64_t userId, std::string_view transId, do
     }
     const std::string today = Today();
     const std::int64_t creditedToday = SumOf(
-        m_db,
-        "SELECT COALESCE(SUM(cents), 0) FROM ecpm_confirmations WHERE user_id = ?1 AND day = ?2",
+        m_db, "SELECT COALESCE(SUM(cents), 0) FROM daily_ecpm WHERE user_id = ?1 AND day = ?2",
         userId, today);
     const int cents = CapEcpmReward(EcpmRewardCents(ecpm, m_rules), creditedToday, m_rules);
     auto add = m_db.Prepare(
@@ -86,12 +85,18 @@ EcpmOutcome Store::ConfirmEcpm(std::int64_t userId, std::string_view transId, do
     add.Bind(1, transId).Bind(2, userId).Bind(3, cents).Bind(4, ecpm).Bind(5, adSlot);
     add.Bind(6, adType).Bind(7, today).Run();
     if (cents > 0) {
+        auto total = m_db.Prepare(
+            "INSERT INTO daily_ecpm(user_id, day, cents) VALUES(?1, ?2, ?3) "
+            "ON CONFLICT(user_id, day) DO UPDATE SET cents = cents + excluded.cents");
+        total.Bind(1, userId).Bind(2, today).Bind(3, cents).Run();
         const std::int64_t coins = static_cast<std::int64_t>(cents) * kCoinsPerCent;
         Credit(userId, "ecpm", coins, transId);
         const auto frozen =
             static_cast<std::int64_t>(static_cast<double>(coins) * m_rules.piggyShare);
         if (frozen > 0) {
-            auto piggy = m_db.Prepare("INSERT INTO piggy(user_id, day, coins) VALUES(?1, ?2, ?3)");
+            auto piggy = m_db.Prepare(
+                "INSERT INTO piggy(user_id, day, coins) VALUES(?1, ?2, ?3) "
+                "ON CONFLICT(user_id, day) DO UPDATE SET coins = coins + excluded.coins");
             piggy.Bind(1, userId).Bind(2, today).Bind(3, frozen).Run();
         }
     }
