@@ -135,6 +135,7 @@ std::string Store::Today() const {
     return DayKey(m_clock());
 }
 
+// column is one of two fixed names chosen by the callers, never outside input.
 std::int64_t Store::CreateUser(std::string_view column, std::string_view value) {
     const std::string select = "SELECT id FROM users WHERE " + std::string(column) + " = ?1";
     auto find = m_db.Prepare(select);
@@ -174,7 +175,6 @@ LoginGrant Store::StartSession(std::int64_t userId) {
     return grant;
 }
 
-// The two column names below are fixed texts, never outside input.
 LoginGrant Store::LoginWeChat(std::string_view account) {
     auto lock = m_db.Acquire();
     Transaction tx(m_db);
