@@ -4,12 +4,15 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "game/framework/config/GlobalEnum.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/DB.h"
 #include "game/persistence/OnlyOnce.h"
 #include "game/persistence/globalData.h"
+#include "platform/api/Device.h"
+#include "platform/api/Platform.h"
 
 class CZelmor {
 public:
@@ -24,6 +27,14 @@ public:
         OnlyOnce::set(GlobalEnum::OnlyOnceKey::day2Retention);
         Tools::Debug(GlobalEnum::DebugColor::Normal, "=============Day2Retention");
         ReportRetention();
+    }
+
+    // Asks the host device for a short vibration; the device decides its length.
+    static void startVibrator(long milliseconds) {
+        (void)milliseconds;
+        if (platform::Platform* host = engine::Engine::Current().platform()) {
+            host->device().Vibrate();
+        }
     }
 
     static CZelmor& Instance() {

@@ -1,0 +1,19 @@
+#version 300 es
+// Number labels: the digit strip (ten digits side by side); the second coordinate runs from
+// 1 to 2 and wraps back into the strip.
+precision mediump float;
+
+in vec4 vColor;
+in vec2 vUv0;
+in vec4 vUv1;
+
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+
+out vec4 fragColor;
+
+void main() {
+    vec2 uv = vec2(vUv0.x, fract(vUv0.y));
+    vec4 digit = texture(_MainTex, uv);
+    fragColor = digit * _Color;
+}

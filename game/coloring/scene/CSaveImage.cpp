@@ -1,0 +1,111 @@
+#include "game/coloring/scene/CSaveImage.h"
+
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "game/coloring/scene/PaintMaterials.h"
+#include "game/framework/utils/Log.h"
+#include "game/framework/utils/Tools.h"
+
+namespace {
+struct CodecSlot {
+    const platform::ImageCodec* codec = nullptr;
+};
+}  // namespace
+
+void CSaveImage::SetCodec(const platform::ImageCodec* codec) {
+    engine::World::Current().Service<CodecSlot>().codec = codec;
+}
+
+float CSaveImage::CameraZ(engine::Vector2 whsize, engine::Vector2 svgsize) {
+    float f = whsize.x > whsize.y ? whsize.y / whsize.x : whsize.y;
+    if (svgsize.x > svgsize.y) {
+        f /= whsize.x > whsize.y ? 1.0f : whsize.x;
+    }
+    return cameraDis * f;
+}
+
+std::pair<int, int> CSaveImage::TargetSize(engine::Vector2 whsize) {
+    return {static_cast<int>(whsize.x * static_cast<float>(normalSize)),
+            static_cast<int>(whsize.y * static_cast<float>(normalSize))};
+}
+
+void CSaveImage::InitImage(engine::Node* p, engine::Vector2 whsize, engine::Vector2 svgsize) {
+    if (!p || !node()) {
+        return;
+    }
+    if (!homeParent) {
+        homeParent = node()->parent();
+    }
+    node()->SetParent(p, false);
+    node()->SetLocalPosition({0, 0, CameraZ(whsize, svgsize)});
+    node()->SetLocalScale({1, 1, 1});
+    node()->SetLocalRotation(engine::Quaternion::Identity());
+
+    const auto [w, h] = TargetSize(whsize);
+    const int samples = (qualityLevel == 0 || deviceMemoryMb <= 1024) ? 1 : 4;
+    bigSize = deviceMemoryMb <= 1024 ? 512 : 2048;
+    targetRenderTextureSmall =
+        std::make_shared<engine::RenderTexture>(std::max(1, w), std::max(1, h), 24, samples);
+
+    if (!svgCamera) {
+        svgCamera = node()->GetComponent<engine::Camera>();
+        if (!svgCamera) {
+            svgCamera = node()->AddComponent<engine::Camera>();
+        }
+    }
+    // The picture's height fills the view at the camera's distance: tan(fov / 2) = 3.78 / 11.264.
+    svgCamera->fieldOfView = 2.0f * std::atan(3.78f / -cameraDis) * engine::math::kRad2Deg;
+    svgCamera->nearClipPlane = 0.3f;
+    svgCamera->farClipPlane = 100.0f;
+    svgCamera->depth = -10.0f;
+    svgCamera->backgroundColor = engine::Color{1, 1, 1, 1};
+    svgCamera->cullingMask = 1u << PaintMaterials::kLayerNeon;
+    svgCamera->SetTargetTexture(targetRenderTextureSmall);
+    svgCamera->SetEnabled(true);
+}
+
+bool CSaveImage::saveProgImage(const std::string& filename) {
+    if (!targetRenderTextureSmall) {
+        return false;
+    }
+    try {
+        std::unique_ptr<engine::Texture> pixels =
+            targetRenderTextureSmall->ReadPixels(engine::RenderSystem::Current().gpu());
+        txtureSmall = std::shared_ptr<engine::Texture>(std::move(pixels));
+        const platform::ImageCodec* codec = engine::World::Current().Service<CodecSlot>().codec;
+        if (!codec || !txtureSmall) {
+            return false;
+        }
+        Tools::StreamWriter(filename, codec->EncodePng(txtureSmall->image()));
+        return true;
+    } catch (const std::exception&) {
+        // A snapshot that cannot be written is simply not kept.
+        return false;
+    }
+}
+
+void CSaveImage::QuitSaveImage() {
+    if (svgCamera) {
+        svgCamera->SetTargetTexture(nullptr);
+    }
+    if (targetRenderTextureSmall) {
+        targetRenderTextureSmall->Release();
+        targetRenderTextureSmall.reset();
+    }
+}
+
+void CSaveImage::QuitImage() {
+    if (svgCamera) {
+        svgCamera->SetEnabled(false);
+    }
+    if (node()) {
+        node()->SetParent(homeParent, false);
+    }
+}
+
+void CSaveImage::ClearTexture() {
+    txtureSmall.reset();
+}

@@ -1,0 +1,51 @@
+#include "game/coloring/scene/CShowOne.h"
+
+#include <utility>
+
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+
+CShowOne::CShowOne() {
+    // Idle effects stay out of the frame's update list until a block is painted.
+    SetEnabled(false);
+}
+
+void CShowOne::InitShowOne(std::shared_ptr<engine::Material> m, std::shared_ptr<engine::Mesh> me,
+                           int g) {
+    mat = std::move(m);
+    mesh = std::move(me);
+    group = g;
+}
+
+void CShowOne::StartShow() {
+    SetEnabled(true);
+    begintime = static_cast<float>(engine::Time::Current().time);
+    stat = 1;
+}
+
+void CShowOne::Clear() {
+    mat.reset();
+    mesh.reset();
+    if (node()) {
+        engine::Node::Destroy(node());
+    }
+}
+
+void CShowOne::Update() {
+    if (stat != 1) {
+        return;
+    }
+    const float t = static_cast<float>(engine::Time::Current().time) - begintime;
+    const float grow = 20.0f * t * t;
+    if (mat) {
+        mat->SetFloat("_Amount", 1.0f - grow);
+    }
+    if (grow > 1.1f) {
+        stat = 0;
+        Clear();
+    }
+}
+
+void CShowOne::OnDisable() {
+    stat = 0;
+}

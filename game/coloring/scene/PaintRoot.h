@@ -1,0 +1,195 @@
+#pragma once
+// The one component that shows and paints a picture: builds the scene from a read picture
+// (layer meshes, number labels, colour groups, one record and one piece per block), paints
+// blocks share by share, answers long presses and hints, and moves the picture root for the
+// view (zoom about a point, pan within limits, smooth follow, centring).
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "game/coloring/SvgHead.h"
+#include "game/coloring/scene/GroupInfo.h"
+#include "game/coloring/scene/PieceIndex.h"
+#include "game/coloring/scene/paintData.h"
+#include "game/framework/core/Singleton.h"
+#include "game/framework/pools/EffectTemplate.h"
+
+struct MainItemData;
+class CSaveImage;
+
+class PaintRoot : public Singleton<PaintRoot> {
+public:
+    PaintRoot();
+    ~PaintRoot() override;
+
+    // ---- static tables
+    static constexpr std::array<float, 8> txtLevelList = {0.3f,   0.2f,  0.1f,   0.05f,
+                                                          0.025f, 0.01f, 0.005f, 0.0f};
+    static constexpr std::array<float, 8> txtShowSizeForLevel = {1, 2, 3, 4, 5, 8, 10, 100};
+    static constexpr std::array<engine::Vector3, 4> quadVertices = {
+        engine::Vector3{-0.5f, -0.5f, 0}, engine::Vector3{0.5f, -0.5f, 0},
+        engine::Vector3{-0.5f, 0.5f, 0}, engine::Vector3{0.5f, 0.5f, 0}};
+    static constexpr std::array<engine::Vector2, 4> quadUVs = {
+        engine::Vector2{0, 0}, engine::Vector2{0.1f, 0}, engine::Vector2{0, 1},
+        engine::Vector2{0.1f, 1}};
+    static constexpr std::array<int, 6> quadTrangles = {0, 3, 1, 3, 0, 2};
+    // Per digit (left, right) side bearings as fractions of the digit size.
+    static constexpr std::array<engine::Vector2, 10> txtNumOffset = {
+        engine::Vector2{0.1875f, 0.1875f}, engine::Vector2{0.35f, 0.275f},
+        engine::Vector2{0.1875f, 0.1875f}, engine::Vector2{0.1875f, 0.1875f},
+        engine::Vector2{0.1375f, 0.1375f}, engine::Vector2{0.1875f, 0.1875f},
+        engine::Vector2{0.1875f, 0.1875f}, engine::Vector2{0.1875f, 0.1875f},
+        engine::Vector2{0.1375f, 0.1375f}, engine::Vector2{0.1375f, 0.1375f}};
+
+    // First level whose box height limit is <= h; -1 for a negative height.
+    static int GetTxtLevel(float h);
+    // First level whose zoom limit is >= sz; 0 beyond the last.
+    static int GetTxtSizeLevel(float sz);
+    // Digit x offsets of a label of `text` with digit size d, centred on 0.
+    static std::vector<float> LabelDigitOffsets(const std::string& text, float d);
+    static engine::Vector3 SuperSmoothLerp(engine::Vector3 x0, engine::Vector3 y0,
+                                           engine::Vector3 yt, float t, float k);
+
+    // ---- scene build
+    void CallbackLoadXML(std::shared_ptr<SvgHead> head);
+    void BeginLoadPiece();
+    void showGroup(int no);
+    void CheckSizeText(float sz);
+    void OnSetMyCameraMask(bool isNeon);
+    void svgMeshReset();
+    void Clear();
+    std::shared_ptr<engine::Material> GetBlockMat(bool isPic, int num) const;
+
+    // ---- painting
+    void StartNewGame(MainItemData* itemData);
+    void CalculateNumberOfCoats(int totalNum);
+    void PaintAuto();
+    bool drawNeon(const std::string& tname);
+    void longclickCheck(engine::Vector3 screenPoint);
+    bool hint(int ntype);
+    void gotoHintPos();
+
+    // ---- view
+    void scaleTarget(float scale, engine::Vector3 scaleFoucus);
+    bool moveTarget(engine::Vector3 move, bool& mvx, bool& mvy);
+    void UpdatePanMove();
+    void ScaleIngCenter();
+    void scaleIng();
+    engine::Vector3 GetRangePos(engine::Vector3 at, float sizebig) const;
+
+    // ---- snapshot
+    void SaveCamera();
+    void SaveImagePic(const std::string& srea);
+
+    // Blocks: by number (nullptr when none) and the layer scenes.
+    paintData* FindBlock(int no);
+    const std::vector<SvgHeadInfoScene>& layerScenes() const { return m_layers; }
+    const PieceIndex& pieceIndex() const { return m_pieceIndex; }
+    CSaveImage* saveImage() const { return m_saveImage.Get(); }
+    // Seeds the draw of the coat portions' extras.
+    void SeedRandom(unsigned seed) { m_random.seed(seed); }
+    // Sends the label index lists changed by painting (done at the end of every frame).
+    void FlushLabels();
+    // The camera the view maps screen points with (the game's main camera).
+    void SetCamera(engine::Camera* camera) { myCamera = camera; }
+
+    // ---- state (names as the game uses them)
+    MainItemData* CurItemData = nullptr;
+    std::shared_ptr<engine::Texture> theTexture;
+    engine::Vector3 sizeBase{7.56f, 7.56f, 1.0f};
+    engine::Vector2 scaleSize{1.0f, 1.0f};
+    EffectTemplate quadBack;
+    EffectTemplate quadLineBack;
+    std::vector<std::shared_ptr<engine::Material>> matNeonBlockMat;
+    std::vector<std::shared_ptr<engine::Material>> matNeonBlock;
+    std::shared_ptr<engine::Material> matNeonTxt;
+    std::vector<std::shared_ptr<engine::Material>> matNeonPaint;
+    bool justShow = false;
+    std::map<std::string, GroupInfo> dictGroupInfo;
+    std::vector<GroupInfo*> paintGroup;
+    std::map<std::string, std::vector<paintData*>> paintDict;
+    std::vector<paintData> paintDictByNo;  // index = block number
+    std::map<std::string, std::deque<paintData*>> loadPaintDict;
+    std::deque<std::string> loadPiece;
+    engine::Ref<engine::Node> neonRoot;
+    int neonNow = -1;
+    std::string neonNowGroup;
+    bool isShowPaint = false;
+    std::shared_ptr<SvgHead> svgHead;
+    engine::Ref<engine::MeshRenderer> backLineRender;
+
+    std::vector<int> allBlockCount;
+    int drawPaintNo = -1;
+    engine::Vector3 hitPos;
+    bool needMustSavePic = false;
+    bool hinted = false;
+    float hinttime = 0.0f;
+    float hintspeed = 3.0f;
+    engine::Vector3 hintFromPos;
+    engine::Vector3 hintPos;
+    float sizeFrom = 1.0f;
+    float sizeStep = 1.0f;
+
+    engine::Camera* myCamera = nullptr;
+    engine::Vector3 moveToTargetV3;
+    engine::Vector3 oldWantTo;
+    bool lerpMove = true;
+    float lerpexp = 100.0f;
+    engine::Vector3 rectLeftTop;
+    engine::Vector3 rectRightBottom;
+    engine::Vector3 v3LT;
+    engine::Vector3 v3RB;
+    static constexpr float moverangeadd = 1.1f;
+    static constexpr float moverangemin = 1.0f;
+    engine::Vector3 move0;
+    bool scaleCenter = false;
+    float scalebTime = 0.0f;
+    engine::Vector3 scalebScale{1, 1, 1};
+    engine::Vector3 scalebPos;
+    float scalesizespd = 1.0f;
+
+protected:
+    void LateUpdate() override;
+
+private:
+    void InitMainSVG(engine::Node* root, SvgHead& head);
+    void CreateOneObjects(SvgHeadInfo& hinfo, SvgHead& head, engine::Node* root);
+    void AddLabel(paintData& block, const SvgHeadInfo& info, int blockIndex,
+                  std::array<std::vector<engine::Vector3>, 8>& verts,
+                  std::array<std::vector<std::uint32_t>, 8>& tris,
+                  std::array<std::vector<engine::Vector2>, 8>& uvs, std::array<int, 8>& txtCount);
+    engine::Routine LoadPieceRoutine();
+    void BuildPiece(paintData& block, bool selected);
+    paintData* LastUnpainted(const std::string& key);
+    engine::Vector3 ScreenToWorld(engine::Vector3 screen, float depth) const;
+    float Zoom() const;
+
+    // Loading steps of StartNewGame.
+    void LoadBaseImage();
+    void OnBaseImage(std::shared_ptr<engine::Texture> texture);
+    void OnPicture(std::shared_ptr<SvgHead> head);
+    void BuildLoadedPicture();
+
+    std::vector<SvgHeadInfoScene> m_layers;
+    PieceIndex m_pieceIndex;
+    engine::Ref<CSaveImage> m_saveImage;
+    std::shared_ptr<SvgHead> m_pendingHead;
+    engine::RoutineHandle m_pieceRoutine;
+    // Per group: the colour list's entries from this index on are all painted.
+    std::vector<std::size_t> m_scanEnd;
+    std::mt19937 m_random{std::random_device{}()};
+    float m_hintEndTime = 0.0f;
+};

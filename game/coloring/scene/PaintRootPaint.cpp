@@ -1,0 +1,363 @@
+// Painting with PaintRoot: starting a picture, coat portions, automatic painting, the long
+// press, the hint, snapshots.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/coloring/PictureLoader.h"
+#include "game/coloring/scene/CSaveImage.h"
+#include "game/coloring/scene/CShowOne.h"
+#include "game/coloring/scene/PaintMaterials.h"
+#include "game/coloring/scene/PaintRoot.h"
+#include "game/economy/CZelmor.h"
+#include "game/framework/core/TimeMgr.h"
+#include "game/framework/events/EventManager.h"
+#include "game/framework/utils/Log.h"
+#include "game/framework/utils/Tools.h"
+#include "game/persistence/StoreBackend.h"
+#include "game/screens/catalogue/MainItemData.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+float Now() {
+    return static_cast<float>(engine::Time::Current().time);
+}
+
+engine::Node* MakeQuad(engine::Node* parent, const char* name) {
+    engine::Node* quad = engine::Node::Create(name, parent);
+    auto* r = quad->AddComponent<engine::MeshRenderer>();
+    r->mesh = PaintMaterials::UnitQuad();
+    r->SetSharedMaterial(PaintMaterials::Quad());
+    return quad;
+}
+
+engine::Node* MakeBackQuad(engine::Node* parent) {
+    engine::Node* quad = MakeQuad(parent, "quadBack");
+    quad->GetComponent<engine::MeshRenderer>()->sortingOrder = PaintMaterials::kOrderBack;
+    return quad;
+}
+
+engine::Node* MakeLineQuad(engine::Node* parent) {
+    engine::Node* quad = MakeQuad(parent, "quadLineBack");
+    quad->GetComponent<engine::MeshRenderer>()->sortingOrder = PaintMaterials::kOrderLine;
+    return quad;
+}
+
+}  // namespace
+
+PaintRoot::PaintRoot() {
+    matNeonBlockMat = {PaintMaterials::Block()};
+    matNeonBlock = {PaintMaterials::Block()};
+    matNeonTxt = PaintMaterials::Label();
+    matNeonPaint = {PaintMaterials::Piece(true), PaintMaterials::Piece(false)};
+    quadBack.create = engine::Delegate<engine::Node*(engine::Node*)>::Bind<&MakeBackQuad>();
+    quadLineBack.create = engine::Delegate<engine::Node*(engine::Node*)>::Bind<&MakeLineQuad>();
+}
+
+PaintRoot::~PaintRoot() = default;
+
+void PaintRoot::StartNewGame(MainItemData* itemData) {
+    if (!itemData) {
+        return;
+    }
+    CurItemData = itemData;
+    justShow = false;
+    Tools::Debug(GlobalEnum::DebugColor::Normal, "*** 加载图片：url:" + itemData->DiUrl() +
+                                                     ",cid:" + std::to_string(itemData->CId()));
+    if (TimeMgr* timers = TimeMgr::Instance()) {
+        timers->AddTask(0.2f, false, engine::Action::Bind<&PaintRoot::LoadBaseImage>(this));
+    }
+}
+
+void PaintRoot::LoadBaseImage() {
+    if (!CurItemData) {
+        return;
+    }
+    Tools::Debug(GlobalEnum::DebugColor::Normal, "*** 加载图片：准备加载图片");
+    StartCoroutine(PictureLoader::LoadAssetsTexture(
+        CurItemData->DiUrl(), PictureLoader::TextureHandler::Bind<&PaintRoot::OnBaseImage>(this)));
+}
+
+void PaintRoot::OnBaseImage(std::shared_ptr<engine::Texture> texture) {
+    if (!CurItemData) {
+        return;
+    }
+    theTexture = std::move(texture);
+    EventManager::OnLoadingProgress().BroadCastEvent(0.5f);
+    Tools::Debug(GlobalEnum::DebugColor::Normal,
+                 "*** 加载图片：底png加载完成，准备加载jvg：url:" + CurItemData->JvgUrl());
+    StartCoroutine(PictureLoader::LoadAssetsJvg(
+        CurItemData->JvgUrl(), PictureLoader::JvgHandler::Bind<&PaintRoot::OnPicture>(this)));
+}
+
+void PaintRoot::OnPicture(std::shared_ptr<SvgHead> head) {
+    if (!CurItemData || !head) {
+        return;
+    }
+    Tools::Debug(GlobalEnum::DebugColor::Normal,
+                 "总共有多少色块=" + std::to_string(head->allBlockCount));
+    CalculateNumberOfCoats(head->allBlockCount);
+    EventManager::OnLoadingProgress().BroadCastEvent(1.0f);
+    Tools::Debug(GlobalEnum::DebugColor::Normal, "*** 加载图片：jvg加载完成，准备绘图");
+    m_pendingHead = std::move(head);
+    if (TimeMgr* timers = TimeMgr::Instance()) {
+        timers->AddTask(0.5f, false, engine::Action::Bind<&PaintRoot::BuildLoadedPicture>(this));
+    }
+}
+
+void PaintRoot::BuildLoadedPicture() {
+    if (!m_pendingHead) {
+        return;
+    }
+    Tools::Debug(GlobalEnum::DebugColor::Normal, "*** 加载图片：图片已经下载完成，开始绘图");
+    CallbackLoadXML(std::move(m_pendingHead));
+    m_pendingHead.reset();
+    CheckSizeText(Zoom());
+    BeginLoadPiece();
+    EventManager::OnShowSelectColor().BroadCastEvent();
+    EventManager::OnCloseLoadingPanel().BroadCastEvent();
+    needMustSavePic = true;
+}
+
+void PaintRoot::CalculateNumberOfCoats(int totalNum) {
+    allBlockCount.clear();
+    StoreBackend::Prefs().SetInt("onClickNum", 0);
+    const int n = std::min(totalNum, 10);
+    if (n <= 0) {
+        return;
+    }
+    const int base = totalNum / n;
+    int rest = totalNum % n;
+    for (int k = 1; k <= n; ++k) {
+        int portion = base;
+        if (rest > 0) {
+            const int e = std::uniform_int_distribution<int>(0, rest)(m_random);
+            portion += e;
+            rest -= e;
+        }
+        allBlockCount.push_back(portion);
+        Tools::Debug(GlobalEnum::DebugColor::Normal,
+                     "第 " + std::to_string(k) + " 份包含 " + std::to_string(portion) + " 个色块");
+    }
+}
+
+paintData* PaintRoot::LastUnpainted(const std::string& key) {
+    auto it = paintDict.find(key);
+    if (it == paintDict.end() || it->second.empty()) {
+        return nullptr;
+    }
+    const std::vector<paintData*>& list = it->second;
+    const int gid = list.front()->group;
+    // Painted blocks never become unpainted, so the scan resumes where it last stopped.
+    std::size_t end = list.size();
+    if (gid >= 0 && static_cast<std::size_t>(gid) < m_scanEnd.size()) {
+        end = std::min(end, m_scanEnd[static_cast<std::size_t>(gid)]);
+    }
+    while (end > 0 && list[end - 1]->beShow) {
+        --end;
+    }
+    if (gid >= 0 && static_cast<std::size_t>(gid) < m_scanEnd.size()) {
+        m_scanEnd[static_cast<std::size_t>(gid)] = end;
+    }
+    return end > 0 ? list[end - 1] : nullptr;
+}
+
+void PaintRoot::PaintAuto() {
+    if (neonNow == -1) {
+        return;
+    }
+    paintData* block = LastUnpainted(neonNowGroup);
+    if (!block || !block->showone) {
+        return;  // nothing left, or its piece is not built yet
+    }
+    if (drawNeon(std::to_string(block->no + 1))) {
+        CZelmor::startVibrator(15);
+    }
+}
+
+bool PaintRoot::drawNeon(const std::string& tname) {
+    if (!neonRoot) {
+        return false;
+    }
+    int number = 0;
+    const auto [end, ec] = std::from_chars(tname.data(), tname.data() + tname.size(), number);
+    drawPaintNo = ec == std::errc() && end == tname.data() + tname.size() ? number - 1 : -1;
+    paintData* block = FindBlock(drawPaintNo);
+    if (!block) {
+        GameLog::Current().Error("怎么没这个编号呢." + std::to_string(drawPaintNo));
+        return false;
+    }
+    SvgHeadInfoScene& layer = *block->hinfo;
+    if (layer.meshShow && block->verticeCount > 0) {
+        std::span<float> uv =
+            layer.meshShow->EditUVs(1, static_cast<std::size_t>(block->verticeBegin),
+                                    static_cast<std::size_t>(block->verticeCount));
+        for (int v = 0; v < block->verticeCount; ++v) {
+            uv[static_cast<std::size_t>(v) * 4 + 3] = 1.0f;
+            layer.uv1[static_cast<std::size_t>(block->verticeBegin + v) * 4 + 3] = 1.0f;
+        }
+    }
+    if (block->txtWhich >= 0 &&
+        static_cast<std::size_t>(block->txtWhich) < layer.txtIndices.size()) {
+        auto& idx = layer.txtIndices[static_cast<std::size_t>(block->txtWhich)];
+        const auto from = static_cast<std::size_t>(block->indiceBeginTxt);
+        const std::size_t to =
+            std::min(idx.size(), from + static_cast<std::size_t>(block->indiceCountTxt));
+        std::fill(idx.begin() + static_cast<std::ptrdiff_t>(std::min(from, to)),
+                  idx.begin() + static_cast<std::ptrdiff_t>(to), 0u);
+        layer.txtDirty[static_cast<std::size_t>(block->txtWhich)] = true;
+    }
+    const bool wasShown = block->beShow;
+    if (CurItemData) {
+        CurItemData->OnChangeState(block->no);
+    }
+    block->beShow = true;
+    GroupInfo* group = nullptr;
+    if (block->group >= 0 && static_cast<std::size_t>(block->group) < paintGroup.size()) {
+        group = paintGroup[static_cast<std::size_t>(block->group)];
+    }
+    if (!wasShown) {
+        if (group) {
+            ++group->drawnum;
+        }
+        ++layer.drawNum;
+        if (layer.info) {
+            layer.info->drawNum = layer.drawNum;
+        }
+    }
+    EventManager::OnDoneColor().BroadCastEvent(neonNow, group);
+
+    if (block->showone) {
+        const Vector3 p = neonRoot->InverseTransformPoint(hitPos);
+        const Vector2 half{-0.5f * sizeBase.x * scaleSize.x, -0.5f * sizeBase.y * scaleSize.y};
+        const Vector2 offset{p.x / half.x * 0.25f + 0.25f, p.y / half.y * 0.25f + 0.25f};
+        if (block->showone->mat) {
+            block->showone->mat->SetTextureOffset("_DissolveSrc", offset);
+        }
+        block->showone->StartShow();
+    }
+    needMustSavePic = true;
+    return true;
+}
+
+void PaintRoot::longclickCheck(Vector3 screenPoint) {
+    if (!isShowPaint || m_layers.empty() || !m_layers.front().objShow || !myCamera) {
+        return;
+    }
+    engine::Node* frame = m_layers.front().objShow.Get();
+    const Vector3 nearW =
+        myCamera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, myCamera->nearClipPlane});
+    const Vector3 farW = myCamera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 100.0f});
+    // The ray in the layers' frame, met with the pieces' plane.
+    const Vector3 a = frame->InverseTransformPoint(nearW);
+    const Vector3 b = frame->InverseTransformPoint(farW);
+    constexpr float kPieceZ = -0.002f;
+    if (std::fabs(b.z - a.z) < 1e-12f) {
+        return;
+    }
+    const float t = (kPieceZ - a.z) / (b.z - a.z);
+    if (t < 0 || t > 1) {
+        return;
+    }
+    const Vector3 onPlane = a + (b - a) * t;
+    const float scale = frame->lossyScale().x;
+    if (!(scale > 0)) {
+        return;
+    }
+    const float radius = 1.5f / scale;
+    const PieceIndex::Hit hit = m_pieceIndex.Nearest(
+        onPlane.XY(), radius, PieceIndex::Filter::Keyed(this, [this](int no) {
+            const paintData* block = FindBlock(no);
+            return block && !block->beShow && block->mcollider &&
+                   block->mcollider->layer() == PaintMaterials::kLayerNeonOther;
+        }));
+    if (hit.no < 0) {
+        return;
+    }
+    hitPos = frame->TransformPoint({hit.point.x, hit.point.y, kPieceZ});
+    const paintData* found = FindBlock(hit.no);
+    int number = -1;
+    if (found && found->mcollider) {
+        const std::string& name = found->mcollider->name();
+        int parsed = 0;
+        const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), parsed);
+        number = ec == std::errc() ? parsed - 1 : -1;
+    }
+    const paintData* block = FindBlock(number);
+    if (!block) {
+        GameLog::Current().Error("怎么没这个编号呢 : " + std::to_string(number));
+        return;
+    }
+    EventManager::OnSetSelectColorToggle().BroadCastEvent(block->group);
+}
+
+bool PaintRoot::hint(int ntype) {
+    if (neonNow == -1 || !neonRoot) {
+        return false;
+    }
+    paintData* block = LastUnpainted(neonNowGroup);
+    if (!block) {
+        return false;
+    }
+    if (ntype == 1) {
+        hintFromPos = neonRoot->localPosition();
+        sizeFrom = Zoom();
+        sizeStep = 15.0f / sizeFrom;
+        // The piece lies in its layer's plane, so the layer object maps the label centre.
+        engine::Node* frame = block->hinfo ? block->hinfo->layerObj.Get() : nullptr;
+        const Vector3 labelWorld = frame ? frame->TransformPoint(block->txtPostion) : Vector3{};
+        hintPos = GetRangePos((hintFromPos - labelWorld) * sizeStep, sizeStep);
+        hinttime = Now();
+        hinted = true;
+        scaleCenter = false;
+    }
+    return true;
+}
+
+void PaintRoot::gotoHintPos() {
+    if (!neonRoot) {
+        return;
+    }
+    const float elapsed = Now() - hinttime;
+    const float c = engine::math::Clamp01(elapsed * hintspeed);
+    const float zoom = sizeFrom + c * (15.0f - sizeFrom);
+    neonRoot->SetLocalScale({zoom, zoom, zoom});
+    moveToTargetV3 = hintFromPos + (hintPos - hintFromPos) * c;
+    CheckSizeText(zoom);
+    if (elapsed >= 1.0f) {
+        hinted = false;
+    }
+}
+
+void PaintRoot::FlushLabels() {
+    for (SvgHeadInfoScene& layer : m_layers) {
+        for (std::size_t k = 0; k < layer.txtDirty.size(); ++k) {
+            if (layer.txtDirty[k] && k < layer.meshTxt.size()) {
+                layer.meshTxt[k]->SetTriangles(layer.txtIndices[k]);
+                layer.txtDirty[k] = false;
+            }
+        }
+    }
+}
+
+void PaintRoot::SaveCamera() {
+    if (!needMustSavePic) {
+        return;
+    }
+    needMustSavePic = false;
+    SaveImagePic("");
+    ScaleIngCenter();
+}
+
+void PaintRoot::SaveImagePic(const std::string& srea) {
+    if (srea == "over" || !CurItemData || !m_saveImage) {
+        return;
+    }
+    m_saveImage->saveProgImage(CurItemData->localSave());
+}

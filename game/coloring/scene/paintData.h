@@ -1,0 +1,58 @@
+#pragma once
+// One paintable block of the scene and the scene-side state of one picture layer.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/coloring/SvgHead.h"
+
+class CShowOne;
+
+// Scene objects of one block layer. The reader's layer record stays as read; what the scene
+// adds to it lives here, next to it.
+struct SvgHeadInfoScene {
+    static constexpr int kTxtLevels = 8;
+
+    SvgHeadInfo* info = nullptr;
+    engine::Ref<engine::Node> layerObj;  // "paint_" + layer name
+    engine::Ref<engine::Node> objShow;   // the layer mesh object
+    std::shared_ptr<engine::Mesh> meshShow;
+    std::shared_ptr<engine::Material> meshMat;
+    std::vector<engine::Ref<engine::Node>> objTxt;       // per label level
+    std::vector<std::shared_ptr<engine::Mesh>> meshTxt;  // per label level
+    // The label meshes' index lists as painted; changed ones are sent once at the frame's end.
+    std::vector<std::vector<std::uint32_t>> txtIndices;
+    std::vector<bool> txtDirty;
+    std::vector<float> uv1;  // 4 floats per vertex; w = 1 where the block shows painted
+    int drawNum = 0;
+};
+
+struct paintData {
+    int no = 0;
+    int verticeBegin = 0;
+    int verticeCount = 0;
+    int indiceBegin = 0;
+    int indiceCount = 0;
+    int txtWhich = -1;
+    int indiceBeginTxt = 0;
+    int indiceCountTxt = 0;
+    engine::Vector3 txtPostion;
+    int group = -1;
+    PictureColor color;
+    bool beShow = false;
+    std::string groupkey;
+    SvgHeadInfoScene* hinfo = nullptr;
+    engine::Ref<engine::Node> mcollider;  // the piece object: its triangles answer long presses
+    engine::Ref<engine::MeshRenderer> mrender;
+    engine::Ref<CShowOne> showone;
+    bool showing = false;
+};
