@@ -20,15 +20,16 @@ platform::Matrix ToPlatform(const Matrix4x4& m) {
     return out;
 }
 
-// Scratch for one draw's uniforms, reused across draws.
-struct DrawScratch {
+}  // namespace
+
+struct RenderSystem::DrawScratch {
     std::vector<platform::UniformFloat> floats;
     std::vector<platform::UniformVector> vectors;
     std::vector<platform::TextureBinding> textures;
 };
-}  // namespace
 
-RenderSystem::RenderSystem() : m_gpu(std::make_shared<GpuContext>()) {
+RenderSystem::RenderSystem()
+    : m_gpu(std::make_shared<GpuContext>()), m_scratch(std::make_unique<DrawScratch>()) {
     Engine::Current().loop().AddPhaseHandler(FramePhase::Render,
                                              Action::Bind<&RenderSystem::RenderFrame>(this));
     m_hooked = true;
@@ -172,7 +173,7 @@ void RenderSystem::Draw(Mesh& mesh, Material& material, const Matrix4x4& model) 
     if (!renderer || !m_inPass) {
         return;
     }
-    static thread_local DrawScratch scratch;
+    DrawScratch& scratch = *m_scratch;
     scratch.floats.clear();
     scratch.vectors.clear();
     scratch.textures.clear();

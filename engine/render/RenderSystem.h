@@ -69,7 +69,10 @@ private:
     void DrawEntry(const engine::DrawEntry& entry);
     void BeginTargetPass(Camera& camera);
 
+    struct DrawScratch;
+
     GpuContextPtr m_gpu;
+    std::unique_ptr<DrawScratch> m_scratch;  // one draw's uniforms, reused across draws
     int m_screenWidth = 1440;
     int m_screenHeight = 2560;
     std::vector<Camera*> m_cameras;
