@@ -150,14 +150,11 @@ void EventSystem::Began(PointerState& s, const input::Touch& touch) {
     SyncNodes(s);
     Execute(s.enter.Get(), PointerEventKind::Enter, s.data);
 
-    // The press goes to the nearest down handler, or failing that the nearest click handler.
     Node* press = FindHandlerNode(hit, PointerEventKind::Down);
     Node* clickNode = FindHandlerNode(hit, PointerEventKind::Click);
-    if (!press) {
-        press = clickNode;
-    }
     s.press = press;
-    s.data.eligibleForClick = press != nullptr;
+    s.click = clickNode;
+    s.data.eligibleForClick = clickNode != nullptr;
     s.data.clickCount = 1;
     SyncNodes(s);
     Execute(press, PointerEventKind::Down, s.data);
@@ -191,9 +188,11 @@ void EventSystem::Moved(PointerState& s, const input::Touch& touch) {
         s.data.dragging = true;
         SyncNodes(s);
         Execute(drag, PointerEventKind::BeginDrag, s.data);
+        if (s.click.Get() != drag) {
+            s.data.eligibleForClick = false;
+        }
         if (Node* press = s.press.Get(); press && press != drag) {
             Execute(press, PointerEventKind::Up, s.data);
-            s.data.eligibleForClick = false;
             s.press.Reset();
         }
     }
@@ -212,10 +211,11 @@ void EventSystem::Ended(PointerState& s, const input::Touch& touch) {
     s.data.pointerEnter = hit;
     if (Node* press = s.press.Get()) {
         Execute(press, PointerEventKind::Up, s.data);
-        Node* clickHere = FindHandlerNode(hit, PointerEventKind::Click);
-        if (s.data.eligibleForClick && touch.phase == input::TouchPhase::Ended && clickHere == press) {
-            Execute(press, PointerEventKind::Click, s.data);
-        }
+    }
+    if (Node* click = s.click.Get(); click && s.data.eligibleForClick &&
+                                     touch.phase == input::TouchPhase::Ended &&
+                                     FindHandlerNode(hit, PointerEventKind::Click) == click) {
+        Execute(click, PointerEventKind::Click, s.data);
     }
     if (s.data.dragging) {
         Execute(s.drag.Get(), PointerEventKind::EndDrag, s.data);

@@ -3,13 +3,14 @@
 // into the drawn canvases, topmost canvas and topmost graphic first; rays miss graphics that
 // are not raycast targets and parts cut away by masks. Per finger:
 //
-//   touch began : Enter and Down to the hit's handlers; InitializePotentialDrag to its drag
-//                 handler (nearest node up the tree handling BeginDrag / Drag / EndDrag)
+//   touch began : Enter and Down to the nearest handlers of those kinds above the hit; the
+//                 nearest click handler becomes the click candidate; InitializePotentialDrag to
+//                 the nearest drag handler
 //   touch moved : after moving dragThreshold pixels, BeginDrag; Drag on every later move. A
-//                 drag taken by another node than the pressed one cancels the press (Up to the
-//                 pressed node, no click)
-//   touch ended : Up to the pressed node; Click when the finger is still over the node that
-//                 took the down; EndDrag when dragging; Exit
+//                 drag taken by another node than the click candidate cancels the click, and
+//                 the pressed node (when it is not the dragging one) gets its Up at once
+//   touch ended : Up to the pressed node; Click when the nearest click handler under the
+//                 finger is still the candidate; EndDrag when dragging; Exit
 //
 // Text entry goes to the focused input field (see InputField).
 
@@ -70,7 +71,7 @@ public:
 private:
     struct PointerState {
         PointerEventData data;
-        Ref<Node> enter, press, drag;
+        Ref<Node> enter, press, click, drag;
     };
     void OnGesturePhase();
     void Began(PointerState& s, const input::Touch& touch);

@@ -11,13 +11,7 @@ namespace engine::ui {
 
 ScrollRect* GridView::Scroll() const { return GetComponent<ScrollRect>(); }
 
-void GridView::Start() {
-    if (ScrollRect* scroll = Scroll(); scroll && !m_hooked) {
-        scroll->AddOnValueChanged(Delegate<void(Vector2)>::Bind<&GridView::OnScrolled>(this));
-        m_hooked = true;
-    }
-    Refresh();
-}
+void GridView::Start() { Refresh(); }
 
 void GridView::OnScrolled(Vector2) { Refresh(); }
 
@@ -32,6 +26,15 @@ float GridView::ContentHeight() const {
 void GridView::SetItemCount(int count) {
     m_itemCount = std::max(0, count);
     m_dirtyAll = true;
+    // A shorter list must not leave the view past its end, showing nothing.
+    if (ScrollRect* scroll = Scroll(); scroll && scroll->content.Get()) {
+        const float maxY = std::max(0.0f, ContentHeight() - scroll->viewportSize().y);
+        const Vector2 pos = scroll->content->anchoredPosition();
+        if (pos.y > maxY) {
+            scroll->StopMovement();
+            scroll->content->SetAnchoredPosition({pos.x, maxY});
+        }
+    }
     Refresh();
 }
 
@@ -84,6 +87,10 @@ void GridView::Refresh() {
     if (!scroll || !scroll->content.Get()) {
         return;
     }
+    if (!m_hooked) {
+        scroll->AddOnValueChanged(Delegate<void(Vector2)>::Bind<&GridView::OnScrolled>(this));
+        m_hooked = true;
+    }
     RectTransform& content = *scroll->content;
     // The content hangs from the view's top edge and grows downwards.
     content.SetAnchors({0, 1}, {1, 1});
@@ -97,7 +104,7 @@ void GridView::Refresh() {
     const float scrolled = content.anchoredPosition().y;
     const float viewHeight = scroll->viewportSize().y;
     int firstRow = static_cast<int>(std::floor((scrolled - padding) / rowStep)) - 1;
-    int lastRow = static_cast<int>(std::floor((scrolled + viewHeight - padding) / rowStep)) + 1;
+    int lastRow = static_cast<int>(std::ceil((scrolled + viewHeight - padding) / rowStep));
     const int rows = (m_itemCount + cols - 1) / cols;
     firstRow = std::max(0, firstRow);
     lastRow = std::min(rows - 1, lastRow);

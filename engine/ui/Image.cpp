@@ -123,8 +123,9 @@ void Image::PopulateFilled(UIGeometry& out, const Rect& r, const Sprite* s) {
         out.AddQuad(lo, hi, uvOf(lo), uvOf(hi), color);
         return;
     }
-    // Radial: a fan from the centre; its rim runs along the rect's edges, so the corners that
-    // fall inside the filled angle are the only points needed between the two ends.
+    // Radial: a fan from the centre, measured in the rect's unit square so that the filled
+    // share of the area is fillAmount whatever the aspect. Its rim runs along the edges, so the
+    // corners inside the filled angle are the only points needed between the two ends.
     const Vector2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     const float startDeg[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
     const float start = startDeg[std::clamp(fillOrigin, 0, 3)];
@@ -133,18 +134,11 @@ void Image::PopulateFilled(UIGeometry& out, const Rect& r, const Sprite* s) {
         const float rad = deg * math::kDeg2Rad;
         const float dx = std::cos(rad);
         const float dy = std::sin(rad);
-        const float hx = r.width * 0.5f;
-        const float hy = r.height * 0.5f;
-        const float tx = std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e30f;
-        const float ty = std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e30f;
-        const float t = std::min(tx, ty);
-        return Vector2{c.x + dx * t, c.y + dy * t};
+        const float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+        return Vector2{c.x + dx * t * r.width, c.y + dy * t * r.height};
     };
     std::vector<float> angles{0.0f, sweep};
-    const float cornerDeg[4] = {
-        std::atan2(r.height, r.width) * math::kRad2Deg, 180.0f - std::atan2(r.height, r.width) * math::kRad2Deg,
-        180.0f + std::atan2(r.height, r.width) * math::kRad2Deg,
-        360.0f - std::atan2(r.height, r.width) * math::kRad2Deg};
+    const float cornerDeg[4] = {45.0f, 135.0f, 225.0f, 315.0f};
     for (float corner : cornerDeg) {
         for (int turn = -2; turn <= 2; ++turn) {
             const float rel = corner + 360.0f * static_cast<float>(turn) - start;

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tests/engine/ui/UiTestSupport.h"
+
+namespace engine::ui {
+namespace {
+
+struct WidgetsTest : ::testing::Test, testing::UiFixture {
+    // A vertical scroll view of 1000 x 1000 with a masked viewport and a content rect.
+    ScrollRect* MakeScroll(Node*& viewNode) {
+        viewNode = Rect("view", {1000, 1000});
+        viewNode->AddComponent<Image>();
+        viewNode->AddComponent<RectMask>();
+        Node* contentNode = Rect("content", {0, 0}, {0, 0}, viewNode);
+        auto* scroll = viewNode->AddComponent<ScrollRect>();
+        scroll->content = RectTransform::Of(contentNode);
+        return scroll;
+    }
+};
+
+struct GridAdapter {
+    std::set<int> boundNow;
+    Node* Create(Node* content) {
+        Node* cell = Node::Create("cell", content);
+        cell->AddComponent<Image>();
+        return cell;
+    }
+    void Bind(int index, Node* cell) {
+        cell->SetName("cell" + std::to_string(index));
+        boundNow.insert(index);
+    }
+};
+
+TEST_F(WidgetsTest, GridOfTenThousandItemsMakesAndBindsOnlyTheVisibleCells) {
+    Node* viewNode = nullptr;
+    ScrollRect* scroll = MakeScroll(viewNode);
+    auto* grid = viewNode->AddComponent<GridView>();
+    grid->cellSize = {250, 250};
+    grid->columns = 4;
+    GridAdapter adapter;
+    grid->createCell = Delegate<Node*(Node*)>::Bind<&GridAdapter::Create>(&adapter);
+    grid->bindCell = Delegate<void(int, Node*)>::Bind<&GridAdapter::Bind>(&adapter);
+    grid->SetItemCount(10000);
+
+    // 1000 px of view shows 4 rows; one row of margin below: 5 rows of 4.
+    EXPECT_EQ(grid->cellCount(), 20u);
+    EXPECT_EQ(grid->bindCount(), 20u);
+    EXPECT_FLOAT_EQ(scroll->content->rect().height, 2500 * 250);
+    ASSERT_NE(grid->CellFor(0), nullptr);
+    EXPECT_EQ(grid->CellFor(40), nullptr);
+
+    // Scrolling by two rows hands the top cells to the items coming in; no new cells.
+    scroll->SetContentPosition({0, 500});
+    EXPECT_LE(grid->cellCount(), 28u);
+    ASSERT_NE(grid->CellFor(24), nullptr);
+    EXPECT_EQ(grid->CellFor(24)->name(), "cell24");
+    EXPECT_EQ(grid->CellFor(0), nullptr);
+    const std::size_t cellsAfterScroll = grid->cellCount();
+
+    grid->ScrollToItem(9999);
+    EXPECT_EQ(grid->cellCount(), cellsAfterScroll);
+    ASSERT_NE(grid->CellFor(9999), nullptr);
+    EXPECT_EQ(grid->CellFor(9999)->name(), "cell9999");
+    EXPECT_FLOAT_EQ(scroll->content->anchoredPosition().y, 2500 * 250 - 1000);
+    // The cell sits at its row: 2499 rows down from the top of the content.
+    EXPECT_FLOAT_EQ(RectTransform::Of(grid->CellFor(9999))->anchoredPosition().y, -2499 * 250.0f);
+
+    // A changed item is rebound in place; far items are not touched.
+    const std::size_t binds = grid->bindCount();
+    grid->NotifyItemChanged(9998);
+    grid->NotifyItemChanged(5);
+    EXPECT_EQ(grid->bindCount(), binds + 1);
+    grid->SetItemCount(3);
+    EXPECT_NE(grid->CellFor(2), nullptr);
+    EXPECT_EQ(grid->CellFor(3), nullptr);
+    EXPECT_FLOAT_EQ(scroll->content->anchoredPosition().y, 0);
+}
+
+TEST_F(WidgetsTest, ScrollViewFollowsTheFingerKeepsMomentumAndSpringsBack) {
+    Node* viewNode = nullptr;
+    ScrollRect* scroll = MakeScroll(viewNode);
+    RectTransform& content = *scroll->content;
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, 3000});
+    content.SetAnchoredPosition({0, 0});
+
+    // A fling upwards: the content moves with the finger, then keeps going and slows down.
+    const int id = nextFinger++;
+    Touch(id, input::TouchPhase::Began, {0, -300});
+    for (int i = 1; i <= 6; ++i) {
+        Touch(id, input::TouchPhase::Moved, {0, -300 + 60.0f * static_cast<float>(i)});
+        Frame(1.0 / 60.0);
+    }
+    Touch(id, input::TouchPhase::Ended, {0, 60});
+    const float released = content.anchoredPosition().y;
+    EXPECT_NEAR(released, 300, 1.0f);  // the drag starts where the first move crossed the threshold
+    EXPECT_GT(scroll->velocity().y, 1000.0f);
+    Frame(1.0 / 60.0);
+    const float v1 = scroll->velocity().y;
+    for (int i = 0; i < 30; ++i) {
+        Frame(1.0 / 60.0);
+    }
+    EXPECT_GT(content.anchoredPosition().y, released);
+    EXPECT_LT(scroll->velocity().y, v1);
+
+    // Pulled past the top edge, it gives less than the finger moved and springs back.
+    scroll->StopMovement();
+    content.SetAnchoredPosition({0, 0});
+    Drag({0, 0}, {0, -400}, 8);
+    const float pulled = content.anchoredPosition().y;
+    EXPECT_LT(pulled, 0.0f);
+    EXPECT_GT(pulled, -390.0f);
+    for (int i = 0; i < 120; ++i) {
+        Frame(1.0 / 60.0);
+    }
+    EXPECT_NEAR(content.anchoredPosition().y, 0.0f, 0.5f);
+    EXPECT_NEAR(scroll->normalizedPosition().y, 1.0f, 1e-3f);  // at the top
+    scroll->SetNormalizedPosition({0, 0});
+    EXPECT_NEAR(content.anchoredPosition().y, 2000.0f, 1e-2f);
+}
+
+TEST_F(WidgetsTest, TogglesInAGroupKeepExactlyOneOn) {
+    Node* groupNode = Rect("group", {600, 200});
+    auto* group = groupNode->AddComponent<ToggleGroup>();
+    Toggle* toggles[3];
+    for (int i = 0; i < 3; ++i) {
+        Node* n = Rect("t" + std::to_string(i), {200, 200}, {-200.0f + 200.0f * static_cast<float>(i), 0}, groupNode);
+        n->AddComponent<Image>();
+        Node* check = Rect("check", {50, 50}, {0, 0}, n);
+        toggles[i] = n->AddComponent<Toggle>();
+        toggles[i]->graphic = check->AddComponent<Image>();
+        toggles[i]->SetGroup(group);
+    }
+    int changes = 0;
+    toggles[2]->AddOnValueChanged(Delegate<void(bool)>::Keyed(&changes, [&changes](bool) { ++changes; }));
+    toggles[0]->SetIsOn(true);
+    Tap({200, 0});
+    EXPECT_FALSE(toggles[0]->isOn());
+    EXPECT_TRUE(toggles[2]->isOn());
+    EXPECT_TRUE(toggles[2]->graphic->enabled());
+    EXPECT_FALSE(toggles[0]->graphic->enabled());
+    Tap({200, 0});  // the last one on stays on
+    EXPECT_TRUE(toggles[2]->isOn());
+    EXPECT_EQ(changes, 1);
+    group->allowSwitchOff = true;
+    Tap({200, 0});
+    EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(WidgetsTest, SliderFollowsTheFingerWithinItsRange) {
+    Node* n = Rect("slider", {1000, 50});
+    n->AddComponent<Image>();
+    Node* area = Rect("area", {0, 0}, {0, 0}, n);
+    RectTransform::Of(area)->Stretch();
+    Node* fill = Rect("fill", {0, 0}, {0, 0}, area);
+    RectTransform::Of(fill)->Stretch();
+    auto* slider = n->AddComponent<Slider>();
+    slider->fillRect = RectTransform::Of(fill);
+    slider->SetRange(10, 20);
+    float last = -1;
+    slider->AddOnValueChanged(Delegate<void(float)>::Keyed(&last, [&last](float v) { last = v; }));
+    Drag({-250, 0}, {1000, 0}, 4);
+    EXPECT_FLOAT_EQ(slider->value(), 20);
+    EXPECT_FLOAT_EQ(last, 20);
+    Tap({-250, 0});
+    EXPECT_FLOAT_EQ(slider->value(), 12.5f);
+    EXPECT_FLOAT_EQ(RectTransform::Of(fill)->rect().width, 250);
+    slider->wholeNumbers = true;
+    slider->SetValue(14.6f);
+    EXPECT_FLOAT_EQ(slider->value(), 15);
+}
+
+TEST_F(WidgetsTest, InputFieldTakesFilteredTextWhileFocused) {
+    Node* n = Rect("field", {600, 100});
+    n->AddComponent<Image>();
+    Node* label = Rect("label", {600, 100}, {0, 0}, n);
+    Node* hint = Rect("hint", {600, 100}, {0, 0}, n);
+    auto* field = n->AddComponent<InputField>();
+    field->textComponent = label->AddComponent<Text>();
+    field->placeholder = hint->AddComponent<Text>();
+    field->characterLimit = 4;
+    std::string ended;
+    field->AddOnEndEdit(Delegate<void(const std::string&)>::Keyed(&ended, [&ended](const std::string& s) { ended = s; }));
+
+    EventSystem& events = EventSystem::Current();
+    events.SubmitText("ignored");
+    EXPECT_EQ(field->text(), "");
+    Tap({0, 0});
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_FALSE(field->placeholder->enabled());
+    events.SubmitComposition("zhang");
+    EXPECT_EQ(field->textComponent->text(), "zhang|");
+    events.SubmitText("张三丰来了");
+    EXPECT_EQ(field->text(), "张三丰来");
+    events.SubmitBackspace();
+    EXPECT_EQ(field->text(), "张三丰");
+    Tap({0, 500});  // elsewhere ends the edit
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, "张三丰");
+    field->contentType = InputField::ContentType::IntegerNumber;
+    field->SetText("12a3.5");
+    EXPECT_EQ(field->text(), "1235");
+}
+
+}  // namespace
+}  // namespace engine::ui
