@@ -124,3 +124,29 @@ TEST_F(AuthTest, BindingAnAccountOfAnotherUserGivesAOneTimeRefreshTicket) {
 
 }  // namespace
 }  // namespace sandbox_test
+
+namespace sandbox_test {
+namespace {
+
+TEST_F(AuthTest, RequestLogCarriesNoSecretsInTheClear) {
+    auto options = Options();
+    options.logRequests = true;
+    Start(options);
+    testing::internal::CaptureStderr();
+    Client client(*server);
+    ASSERT_EQ(client.Login("secret_wechat_code").Code(), 6000);
+    client.Get("/user/info");
+    Client stranger(*server);
+    stranger.token = "feedfacefeedfacefeedfacefeedface";
+    stranger.Get("/user/info");
+    server->Stop();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("/user/info"), std::string::npos) << log;
+    for (const std::string& secret :
+         {client.token, client.signingKey, std::string("secret_wechat_code"), stranger.token}) {
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    }
+}
+
+}  // namespace
+}  // namespace sandbox_test
