@@ -1,53 +1,101 @@
 #pragma once
-// The server API of the game: one operation per endpoint. Only what the player records use is
-// here so far; the requests themselves need the HTTP transport.
+// The server API of the game: one operation per endpoint, each building its request, sending
+// it through the transport (CWebRequest) as a routine hosted by this service, and applying the
+// answer to the player data, the events and the tips.
 
+#include <any>
+#include <map>
 #include <memory>
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/core/Delegate.h"
 #include "game/framework/config/GlobalEnum.h"
-#include "game/framework/utils/Tools.h"
+#include "game/framework/core/Singleton.h"
+#include "game/net/CWebRequest.h"
+#include "game/net/NetText.h"
+#include "game/net/protocol/NetProtocol.h"
 
-class NetworkManager {
+class NetworkManager : public Singleton<NetworkManager> {
 public:
-    virtual ~NetworkManager() = default;
+    NetworkManager() = default;
 
     // Start-up answers received since the last login, and how many the login screen waits for.
     int loadOkNum = 0;
     int maxNum = 1;
     bool LoginTimeOut = false;
+    IndulgeStatus indulge;
+    NetParams SetRedpacketByEcpmObj;
+    int setRedpacketByEcpmTimes = 0;
+    std::string rewardInstanceID;
+    std::string realKey;
+    NetParams SetSceneList;
+    // The player's risk level from the last answer of the risk query.
+    GlobalEnum::UserRiskLevel RiskLevel = GlobalEnum::UserRiskLevel::Normal;
+    // The records text of the last withdrawal option list (read by the wallet's data).
+    std::string withdrawDicText;
 
+    // The current World's service: an installed stand-in, the scene service, or (while the
+    // World shuts down, or before the engine runs) a detached one that sends nothing.
+    static NetworkManager& Instance();
+    // Replaces the World's service (a stand-in in tests); null removes the stand-in.
+    static void Install(std::unique_ptr<NetworkManager> service);
+
+    // --- Login and user ---------------------------------------------------------------------
+    void WxLogin(const std::string& code);
+    void UpdateUserData();
+    void GetUserInfo();
+    void GetUserAccountInfo();
+    void GetUserContentInfo();
     // Uploads one player content record ("content" + index = text).
-    virtual void SetUserContentInfo(int contentIndex, const std::string& content) {
-        (void)content;
-        Tools::Debug(
-            GlobalEnum::DebugColor::Red,
-            "server API not available: content" + std::to_string(contentIndex) + " not uploaded");
-    }
+    virtual void SetUserContentInfo(int contentIndex, const std::string& content);
+    void GetIndulgeStatus();
+    void BindToWeChat(const std::string& wxCode);
+    void RetryWeixinLogin(const std::string& refreshUid);
+    void RealNameVerification(const std::string& name, const std::string& card);
+    void LoadAvatar(engine::Delegate<void(const platform::Image&)> image, const std::string& url);
 
-    // Asks for the 80-picture milestone reward.
-    virtual void GetTimesAddEightieth() {
-        Tools::Debug(GlobalEnum::DebugColor::Red,
-                     "server API not available: milestone request not sent");
-    }
+    // --- Rewards and scenes used by the start-up and the player data ------------------------
+    void getSceneGetUserCurrentRatio();
+    void SetCashWithdrawalStall(const std::string& id);
+    virtual void GetTimesAddEightieth();
+    void GetTimeEightieth();
 
-    // The current World's service, made on first use.
-    static NetworkManager& Instance() {
-        Slot& slot = engine::World::Current().Service<Slot>();
-        if (!slot.service) {
-            slot.service = std::make_unique<NetworkManager>();
-        }
-        return *slot.service;
-    }
+    // --- Withdrawal options -------------------------------------------------------------------
+    void GetWithdrawDic();
 
-    // Replaces the World's service (a stand-in in tests).
-    static void Install(std::unique_ptr<NetworkManager> service) {
-        engine::World::Current().Service<Slot>().service = std::move(service);
-    }
+    // --- Reporting and strategy ---------------------------------------------------------------
+    void GetSceneList();
+    void OnGetMainData();
+    void UploadAdData();
+    void UploadUserRiskControl(const std::string& riskState, const std::string& channelName);
+    void GetRiskLevel(engine::Action callback);
+    void UploadUserAdid_2(const std::string& adid, const std::string& type);
+    void UploadUserAttrCode(const std::string& code);
+    void GetMob(NetParams postData, engine::Delegate<void(MobDNANetData)> callback);
+
+    // Answer handlers.
+    void OnWXLoginBack(webRet wrj, std::any customParam);
+    void ReadUSerInfo(webRet wrj, std::any customParam);
+    void ReadUserAccountInfo(webRet wrj, std::any customParam);
+    void ReadUserContentInfo(webRet wrj, std::any customParam);
+    void ReadIndulgeStatus(webRet wrj, std::any customParam);
+    void BindWechatBack(webRet wrj, std::any customParam);
+    void RetryWxLoginCallBack(webRet wrj, std::any customParam);
+    void FcmCheckCallback(webRet wrj, std::any customParam);
+    void SceneListCallBack(webRet wrj, std::any customParam);
+    void ReadWithdrawDic(webRet wrj, std::any customParam);
+    void ReadCurrentRatio(webRet wrj, std::any customParam);
+    void ReadTimeEightieth(webRet wrj, std::any customParam);
 
 private:
-    struct Slot {
-        std::unique_ptr<NetworkManager> service;
-    };
+    // False (after a log line) when this service cannot run requests: it is not on a node.
+    bool CanSend(const std::string& what) const;
+    void Post(NetParams form, const char* path, WebSaveQueBack callback, std::any param = {});
+    void Get(NetParams query, const char* path, WebSaveQueBack callback, std::any param = {});
+    // The four requests after a binding or a repeated login.
+    void RefreshAfterBinding();
+    void OnApplyResListBack(webRet wrj, std::any customParam);
+    void OnExtensionBannerBack(webRet wrj, std::any customParam);
+
+    std::string m_packageList;
 };

@@ -1,0 +1,484 @@
+#include "game/net/CWebRequest.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "game/framework/config/GlobalConfig.h"
+#include "game/framework/utils/Tools.h"
+#include "game/persistence/OnlyOnce.h"
+#include "game/persistence/UserData.h"
+#include "game/persistence/globalData.h"
+
+namespace {
+
+using Color = GlobalEnum::DebugColor;
+constexpr const char* jsonType = "application/json;charset=utf-8";
+constexpr double postRetryWait = 0.3;
+constexpr double authenticationRetryWait = 1.0;
+
+struct NetServices {
+    platform::HttpClient* http = nullptr;
+    const platform::ImageCodec* images = nullptr;
+    bool polling = false;
+};
+
+NetServices& Services() {
+    return engine::World::Current().Service<NetServices>();
+}
+
+double EngineNow() {
+    return engine::Time::Current().time;
+}
+
+// The query as the wire carries it: sorted like the signed text, values percent-encoded.
+std::string EncodedQuery(const SignedQuery& query, bool keepTrailingAmpersand) {
+    std::string text;
+    for (const auto& [key, value] : query) {
+        text += NetText::PercentEncode(key) + "=" + NetText::PercentEncode(value) + "&";
+    }
+    if (!keepTrailingAmpersand) {
+        while (!text.empty() && text.back() == '&') {
+            text.pop_back();
+        }
+    }
+    return text;
+}
+
+bool IsJsonBodyPath(const std::string& apiUrl) {
+    return apiUrl == NetUrl::getdrawAppoint || apiUrl == NetUrl::sdkPortrait;
+}
+
+std::string TextOf(const std::vector<std::uint8_t>& body) {
+    return std::string(body.begin(), body.end());
+}
+
+std::string FailureText(const platform::HttpResponse& response) {
+    return response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
+}
+
+std::string SignedKey() {
+    UserData* user = UserData::Instance();
+    return user ? user->tttk : std::string();
+}
+
+std::string BearerToken() {
+    UserData* user = UserData::Instance();
+    return user ? user->authorizationToken : std::string();
+}
+
+}  // namespace
+
+void CWebRequest::InstallHttpClient(platform::HttpClient* client,
+                                    const platform::ImageCodec* images) {
+    NetServices& services = Services();
+    services.http = client;
+    services.images = images;
+    if (!services.polling) {
+        services.polling = true;
+        engine::Engine::Current().loop().AddPhaseHandler(
+            engine::FramePhase::Input, engine::Action::Keyed(&services, [] {
+                if (platform::HttpClient* http = Services().http) {
+                    http->Poll();
+                }
+            }));
+    }
+}
+
+platform::HttpClient* CWebRequest::Http() {
+    return Services().http;
+}
+
+std::shared_ptr<platform::HttpCall> CWebRequest::Send(platform::HttpRequest request) {
+    if (platform::HttpClient* http = Http()) {
+        return http->Send(std::move(request));
+    }
+    auto call = std::make_shared<platform::HttpCall>();
+    platform::HttpResponse response;
+    response.error = "no HTTP client";
+    call->Finish(std::move(response));
+    return call;
+}
+
+webRet CWebRequest::ParseEnvelope(const platform::HttpResponse& response, bool* parsed) {
+    try {
+        webRet wrj = RecordFromText<webRet>(TextOf(response.body));
+        *parsed = true;
+        return wrj;
+    } catch (const std::exception& e) {
+        Tools::Debug(Color::Red, std::string("answer is not an envelope: ") + e.what());
+        *parsed = false;
+        webRet failed;
+        failed.code = WebCode::TransportFailure;
+        return failed;
+    }
+}
+
+std::string CWebRequest::DicToStrA(const SignedQuery& map) {
+    return RequestSigning::DicToStrA(map);
+}
+
+std::string CWebRequest::ToUrlParams(const NetParams& map) {
+    return RequestSigning::ToUrlParams(map.pairs());
+}
+
+DateTime CWebRequest::ServerNow() const {
+    if (hasAssignServerTime) {
+        return serverTime.AddSeconds(EngineNow() - recordGameTime);
+    }
+    return Tools::GetServerDate();
+}
+
+std::string CWebRequest::GetTimestamp() const {
+    return std::to_string(Tools::ConvertDateTimeInt(ServerNow()));
+}
+
+void CWebRequest::GetHttpSt(const std::string& header) {
+    const auto key = SigningKey::GetHttpSt(header);
+    if (!key) {
+        return;  // unknown selector: the stored key stays
+    }
+    ttttk = *key;
+    UserData* user = UserData::Instance();
+    if (user == nullptr) {
+        Tools::Debug(Color::Red, "UserData Not Inited!!");
+        return;
+    }
+    if (!key->empty()) {
+        user->Set(&UserData::tttk, SigningKey::StoredKey(*key));
+    }
+}
+
+void CWebRequest::TakeDateHeader(const std::string& header) {
+    ResponseHeaderTime = header;
+    const double now = EngineNow();
+    // A missing or unreadable date keeps the clock running from its current value.
+    serverTime = header.empty() ? ServerNow() : Tools::ObjToDateTime(header);
+    recordGameTime = now;
+    startTime = now;
+    hasAssignServerTime = true;
+    Tools::SetServerClock(serverTime, now);
+}
+
+void CWebRequest::TakeSignedAnswer(const platform::HttpResponse& response,
+                                   const std::string& apiUrl, bool isPost) {
+    UserData* user = UserData::Instance();
+    if (const std::string* tk = response.Header(NetHeader::token); tk && !tk->empty()) {
+        ResponseHeaderTK = *tk;
+        if (user != nullptr && *tk != user->authorizationToken) {
+            user->Set(&UserData::authorizationToken, *tk);
+        }
+    }
+    if (isPost && (apiUrl == NetUrl::wxLoginUrl || apiUrl == NetUrl::bindWeChat)) {
+        if (const std::string* st = response.Header(NetHeader::signingKey); st && !st->empty()) {
+            GetHttpSt(*st);
+        }
+    }
+    const std::string* date = response.Header(NetHeader::date);
+    TakeDateHeader(date ? *date : std::string());
+    if (!OnlyOnce::get(GlobalEnum::OnlyOnceKey::firstLoginTime) && user != nullptr) {
+        user->SetRegTime(serverTime);
+        user->needsave = true;
+        OnlyOnce::set(GlobalEnum::OnlyOnceKey::firstLoginTime);
+    }
+}
+
+engine::Routine CWebRequest::PostQueue(NetParams postData, std::string apiUrl,
+                                       WebSaveQueBack callback, std::any customParam) {
+    query.clear();
+    query["pn"] = GlobalConfig::PackageName();
+    query["v"] = GlobalConfig::Versions;
+    const std::string nonce =
+        std::to_string(Tools::SysRandom(RequestSigning::nonceMin, RequestSigning::nonceEnd));
+    const std::string timestamp = GetTimestamp();
+    const bool login = apiUrl == NetUrl::wxLoginUrl;
+
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.timeoutSeconds = requestTimeout;
+    request.url = globalData::formalUrl() + apiUrl + "?" + EncodedQuery(query, false);
+    if (IsJsonBodyPath(apiUrl)) {
+        nlohmann::ordered_json body = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : postData.pairs()) {
+            body[key] = value;
+        }
+        request.body = body.dump();
+        request.headers.push_back({"Content-Type", jsonType});
+    } else {
+        request.body = NetText::EncodePairs(postData.pairs());
+        request.headers.push_back(
+            {"Content-Type", std::string("application/") + "x-www-form-urlencoded"});
+    }
+    if (!login) {
+        const std::string signature = RequestSigning::Sign(nonce, timestamp, query, SignedKey());
+        request.headers.push_back({NetHeader::timestamp, timestamp});
+        request.headers.push_back({NetHeader::nonce, nonce});
+        request.headers.push_back({NetHeader::signature, signature});
+        request.headers.push_back(
+            {NetHeader::authorization, NetHeader::bearerPrefix + BearerToken()});
+    }
+    query.clear();
+
+    const auto call = Send(std::move(request));
+    co_await *call;
+    const platform::HttpResponse& response = call->response();
+    if (!response.Succeeded()) {
+        --retryTimes;
+        if (retryTimes > 0) {
+            co_await engine::WaitSeconds{postRetryWait};
+            co_await PostQueue(std::move(postData), std::move(apiUrl), callback,
+                               std::move(customParam));
+            co_return;
+        }
+        webRet failed;
+        failed.code = WebCode::TransportFailure;
+        if (!callback.IsEmpty()) {
+            callback(failed, customParam);
+        }
+        co_return;
+    }
+    TakeSignedAnswer(response, apiUrl, true);
+    bool parsed = false;
+    webRet wrj = ParseEnvelope(response, &parsed);
+    if (!callback.IsEmpty()) {
+        callback(wrj, customParam);
+    }
+}
+
+engine::Routine CWebRequest::GetQueue(NetParams getParam, std::string apiUrl,
+                                      WebSaveQueBack callback, std::any customParam) {
+    query.clear();
+    query["pn"] = GlobalConfig::PackageName();
+    query["v"] = GlobalConfig::Versions;
+    for (const auto& [key, value] : getParam.pairs()) {
+        query.emplace(key, value);  // a caller cannot replace "pn" or "v"
+    }
+    const std::string nonce =
+        std::to_string(Tools::SysRandom(RequestSigning::nonceMin, RequestSigning::nonceEnd));
+    const std::string timestamp = GetTimestamp();
+    const std::string signature = RequestSigning::Sign(nonce, timestamp, query, SignedKey());
+    const std::string token = BearerToken();
+
+    platform::HttpRequest request;
+    request.method = "GET";
+    request.timeoutSeconds = requestTimeout;
+    request.url = globalData::formalUrl() + apiUrl + "?" + EncodedQuery(query, false);
+    request.headers.push_back({"Content-Type", jsonType});
+    request.headers.push_back({NetHeader::timestamp, timestamp});
+    request.headers.push_back({NetHeader::nonce, nonce});
+    request.headers.push_back({NetHeader::signature, signature});
+    request.headers.push_back({NetHeader::authorization, NetHeader::bearerPrefix + token});
+    Tools::Debug(Color::Red, "url == " + request.url);
+    Tools::Debug(Color::Red, "ts == " + timestamp + "; nc == " + nonce + " ; sg == " + signature +
+                                 " ; Authorization == " + NetHeader::bearerPrefix +
+                                 NetText::Redact(token));
+    query.clear();
+
+    const auto call = Send(std::move(request));
+    co_await *call;
+    const platform::HttpResponse& response = call->response();
+    if (!response.Succeeded()) {
+        --retryTimes;
+        if (retryTimes > 0) {
+            co_await engine::WaitSeconds{retryInterval};
+            co_await GetQueue(std::move(getParam), std::move(apiUrl), callback,
+                              std::move(customParam));
+            co_return;
+        }
+        webRet failed;
+        failed.code = WebCode::TransportFailure;
+        if (!callback.IsEmpty()) {
+            callback(failed, customParam);
+        }
+        co_return;
+    }
+    TakeSignedAnswer(response, apiUrl, false);
+    bool parsed = false;
+    webRet wrj = ParseEnvelope(response, &parsed);
+    retryTimes = retryBudget;
+    if (!callback.IsEmpty()) {
+        callback(wrj, customParam);
+    }
+}
+
+void CWebRequest::GetQueues(NetParams getParam, std::string apiUrl, WebSaveQueBack callback,
+                            std::any customParam) {
+    StartCoroutine(GetQueue(std::move(getParam), std::move(apiUrl), std::move(callback),
+                            std::move(customParam)));
+}
+
+engine::Routine CWebRequest::BriselResGetQueue(NetParams getParam, std::string apiUrl,
+                                               WebSaveQueBack callback, std::any customParam) {
+    query.clear();
+    for (const auto& [key, value] : getParam.pairs()) {
+        query.emplace(key, value);
+    }
+    platform::HttpRequest request;
+    request.method = "GET";
+    request.timeoutSeconds = requestTimeout;
+    request.url = globalData::briselResUrl() + apiUrl + "?" + EncodedQuery(query, true);
+    Tools::Debug(Color::Normal, "***微信登录：拉取资源接口" + apiUrl + " 的Url == " + request.url);
+    query.clear();
+
+    const auto call = Send(request);
+    co_await *call;
+    const platform::HttpResponse& response = call->response();
+    if (!response.Succeeded()) {
+        Tools::Debug(Color::Red, "web请求错误:" + FailureText(response) + "," + request.url);
+        --retryTimes;
+        if (retryTimes > 0) {
+            co_await engine::WaitSeconds{retryInterval};
+            co_await BriselResGetQueue(std::move(getParam), std::move(apiUrl), callback,
+                                       std::move(customParam));
+            co_return;
+        }
+        webRet failed;
+        failed.code = WebCode::TransportFailure;
+        if (!callback.IsEmpty()) {
+            callback(failed, customParam);
+        }
+        co_return;
+    }
+    retryTimes = retryBudget;
+    bool parsed = false;
+    webRet wrj = ParseEnvelope(response, &parsed);
+    if (!callback.IsEmpty()) {
+        callback(wrj, customParam);
+    }
+}
+
+engine::Routine CWebRequest::HttpCdnConfigGet(std::string url, engine::Action callback) {
+    platform::HttpRequest request;
+    request.method = "GET";
+    request.url = url;
+    request.timeoutSeconds = requestTimeout;
+    const auto call = Send(std::move(request));
+    co_await *call;
+    const platform::HttpResponse& response = call->response();
+    startTime = EngineNow();
+    if (!response.Succeeded()) {
+        Tools::Debug(Color::Red, "Http获取远程参数返回失败了" + FailureText(response));
+    } else {
+        if (const std::string* date = response.Header(NetHeader::date); date && !date->empty()) {
+            serverTime = Tools::ObjToDateTime(*date);
+            Tools::SetServerClock(serverTime, startTime);
+        }
+        const std::string body = TextOf(response.body);
+        if (body.find(httpSuc) != std::string::npos) {
+            try {
+                Config = configJson::Parse(body);
+                if (Config->state == httpSuc) {
+                    tbl_db::save(Config->ToString(), configJson::lan_sys());
+                }
+            } catch (const std::exception& e) {
+                Tools::Debug(Color::Red, std::string("game.json does not parse: ") + e.what());
+            }
+        }
+    }
+    if (!Config) {
+        const std::string saved = tbl_db::read(configJson::lan_sys());
+        if (!saved.empty() && saved.find("\"" + httpSuc + "\"") != std::string::npos) {
+            try {
+                Config = configJson::Parse(saved);
+            } catch (const std::exception& e) {
+                Tools::Debug(Color::Red,
+                             std::string("saved game.json does not parse: ") + e.what());
+            }
+        }
+    }
+    if (Config && Config->ver >= globalData::allowMinVerGameJson() && !callback.IsEmpty()) {
+        callback();
+    }
+}
+
+engine::Routine CWebRequest::POSTAuthentication(std::string jsonStr, std::string apiurl,
+                                                WebSaveQueBack callback, std::string method,
+                                                std::any customParam) {
+    platform::HttpRequest request;
+    request.method = method;
+    request.url = apiurl;
+    request.body = jsonStr;
+    request.headers.push_back({"Content-Type", jsonType});
+    // Same limit as every other request, so a stalled peer cannot hold the check forever.
+    request.timeoutSeconds = requestTimeout;
+    const auto call = Send(std::move(request));
+    co_await *call;
+    const platform::HttpResponse& response = call->response();
+    if (!response.Succeeded()) {
+        --retryTimes;
+        if (retryTimes > 0) {
+            co_await engine::WaitSeconds{authenticationRetryWait};
+            co_await POSTAuthentication(std::move(jsonStr), std::move(apiurl), callback,
+                                        std::move(method), std::move(customParam));
+            co_return;
+        }
+        webRet failed;
+        failed.code = WebCode::TransportFailure;
+        if (!callback.IsEmpty()) {
+            callback(failed, customParam);
+        }
+        co_return;
+    }
+    bool parsed = false;
+    webRet wrj = ParseEnvelope(response, &parsed);
+    if (!callback.IsEmpty()) {
+        callback(wrj, customParam);
+    }
+}
+
+engine::Routine CWebRequest::GetMob(NetParams postData, MobQueBack callback) {
+    platform::HttpRequest request;
+    request.method = "GET";
+    request.url = globalData::MobDNAUrlHead() + "?" + NetText::EncodePairs(postData.pairs());
+    request.timeoutSeconds = requestTimeout;
+    Tools::Debug(Color::Red,
+                 "GetMob Url:" + NetText::RedactAll(request.url, {postData.Get("appkey")}));
+    const auto call = Send(std::move(request));
+    co_await *call;
+    const platform::HttpResponse& response = call->response();
+    if (!response.Succeeded()) {
+        --retryTimes;
+        if (retryTimes > 0) {
+            co_await engine::WaitSeconds{retryInterval};
+            co_await GetMob(std::move(postData), callback);
+            co_return;
+        }
+        if (!callback.IsEmpty()) {
+            callback(MobDNANetData{});
+        }
+        co_return;
+    }
+    retryTimes = retryBudget;
+    MobDNANetData data;
+    try {
+        data = RecordFromText<MobDNANetData>(TextOf(response.body));
+    } catch (const std::exception& e) {
+        Tools::Debug(Color::Red, std::string("RTA answer does not parse: ") + e.what());
+        data = MobDNANetData{};
+    }
+    if (!callback.IsEmpty()) {
+        callback(data);
+    }
+}
+
+engine::Routine CWebRequest::LoadAvatar(AvatarBack show, std::string url) {
+    platform::HttpRequest request;
+    request.method = "GET";
+    request.url = url;
+    request.timeoutSeconds = requestTimeout;
+    const auto call = Send(std::move(request));
+    co_await *call;
+    const platform::HttpResponse& response = call->response();
+    const platform::ImageCodec* images = Services().images;
+    if (!response.Succeeded() || images == nullptr) {
+        co_return;
+    }
+    try {
+        const platform::Image image = images->Decode(response.body);
+        if (!show.IsEmpty()) {
+            show(image);
+        }
+    } catch (const platform::ImageError& e) {
+        Tools::Debug(Color::Red, std::string("avatar does not decode: ") + e.what());
+    }
+}
