@@ -84,15 +84,20 @@ engine::Routine ResourcesLoader::RunLoad(std::shared_ptr<AddressedLoad> load,
         co_return;
     }
     load->done = true;
-    // A load replaced or released while on its way still answers its caller, but the
-    // reference it took is not kept.
-    const std::shared_ptr<void> asset = load->asset;
     if (load->released) {
-        load->asset.reset();
-        store.Release(load->address);
+        // Replaced or released while on its way: it still answers its caller, and gives its
+        // reference back a frame later, so that a load replacing it in the same frame shares
+        // the asset instead of reading it again.
+        const std::shared_ptr<void> asset = std::move(load->asset);
+        if (onComplete) {
+            onComplete(asset);
+        }
+        co_await engine::WaitFrame{};
+        engine::AssetStore::Current().Release(load->address);
+        co_return;
     }
     if (onComplete) {
-        onComplete(asset);
+        onComplete(load->asset);
     }
     if (autoUnload && !load->released) {
         auto it = m_LoadDic.find(load->address);

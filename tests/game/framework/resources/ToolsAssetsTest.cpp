@@ -1,0 +1,116 @@
+#include "game/framework/utils/ToolsAssets.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/AppPaths.h"
+#include "engine/ui/Sprite.h"
+#include "game/coloring/PictureLoader.h"
+#include "platform/fakehttp/FakeHttpClient.h"
+#include "tests/game/framework/resources/ResourcesLoaderFixture.h"
+
+namespace {
+
+class ToolsAssetsTest : public ResourcesFixture {
+protected:
+    ToolsAssets::SpriteHandler KeepSprite() {
+        return ToolsAssets::SpriteHandler::Keyed(
+            this, [this](std::shared_ptr<engine::ui::Sprite> s) { sprites.push_back(s); });
+    }
+    std::vector<std::shared_ptr<engine::ui::Sprite>> sprites;
+};
+
+}  // namespace
+
+TEST_F(ToolsAssetsTest, SetSpriteFindsThePictureInItsAtlasAndReleasesTheAtlas) {
+    ToolsAssets::SetSprite("Item/frame_sr", KeepSprite());
+    ToolsAssets::SetSprite("Item/ssr", KeepSprite());  // same atlas, same frame
+    EXPECT_TRUE(sprites.empty());
+    host.RunFrames(2);
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0]->name(), "frame_sr");
+    EXPECT_EQ(sprites[0]->size().x, 200);
+    EXPECT_GT(sprites[0]->border().left, 0);  // frames are drawn sliced
+    EXPECT_EQ(sprites[1]->name(), "ssr");
+    EXPECT_EQ(sprites[0]->texture(), sprites[1]->texture());  // one page
+    EXPECT_EQ(store.RefCount("Item"), 0);
+    EXPECT_EQ(loader.Find("Item"), nullptr);
+}
+
+TEST_F(ToolsAssetsTest, SetSpriteFailuresAreRedLinesWithoutACallback) {
+    for (const char* path : {"Item/no_such_sprite", "NoAtlas/coin", "coin"}) {
+        ToolsAssets::SetSprite(path, KeepSprite());
+    }
+    host.RunFrames(2);
+    EXPECT_TRUE(sprites.empty());
+    for (const char* path : {"Item/no_such_sprite", "NoAtlas/coin", "coin"}) {
+        EXPECT_TRUE(Logged(LogLevel::Info,
+                           std::string("<color=#ff0000ff>") + path + "图片加载失败</color>"))
+            << path;
+    }
+}
+
+TEST_F(ToolsAssetsTest, SetAudioClipPassesTheClipOrLogsInRed) {
+    files.Write("audio/Tap.wav", assettest::Wav(8000, 1, 4000));
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    auto keep = ToolsAssets::AudioClipHandler::Keyed(
+        this, [&](std::shared_ptr<engine::AudioClip> c) { clips.push_back(c); });
+    ToolsAssets::SetAudioClip("Audio/Tap", keep);
+    ToolsAssets::SetAudioClip("Audio/Missing", keep);
+    host.RunFrames(2);
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_FLOAT_EQ(clips[0]->length(), 0.5f);
+    EXPECT_TRUE(Logged(LogLevel::Info, "<color=#ff0000ff>音频加载失败：Audio/Missing</color>"));
+}
+
+TEST_F(ToolsAssetsTest, FindSpriteServesViewTemplatesAtOnce) {
+    auto coin = ToolsAssets::FindSprite("Common/coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->size().x, 96);
+    EXPECT_EQ(ToolsAssets::FindSprite("Common/nothing"), nullptr);
+    EXPECT_EQ(ToolsAssets::FindSprite("Nothing/coin"), nullptr);
+    EXPECT_EQ(store.RefCount("Common"), 1);  // kept for later lookups
+}
+
+TEST_F(ToolsAssetsTest, LoadByNetSpriteIsAsLargeAsTheDownloadedTexture) {
+    engine::AppPaths::Current().dataDirectory = files.root() + "/data";
+    platform::FakeHttpClient http;
+    PictureLoader::Install(&http, &codec);
+    platform::Image image;
+    image.width = 30;
+    image.height = 20;
+    image.rgba.assign(30 * 20 * 4, 200);
+    http.ServeBytes("http://cdn.test/pics/a1_di.png", codec.EncodePng(image));
+
+    std::shared_ptr<engine::ui::Sprite> sprite;
+    std::shared_ptr<engine::Texture> texture;
+    loader.LoadByNet<engine::ui::Sprite>(
+        "http://cdn.test/pics/a1_di.png", AssetType::Sprite,
+        AssetHandler<engine::ui::Sprite>::Keyed(
+            this, [&](std::shared_ptr<engine::ui::Sprite> s) { sprite = s; }));
+    loader.LoadByNet<engine::Texture>(
+        "http://cdn.test/pics/a1_di.png", AssetType::Texture,
+        AssetHandler<engine::Texture>::Keyed(
+            this, [&](std::shared_ptr<engine::Texture> t) { texture = t; }));
+    for (int i = 0; i < 4; ++i) {
+        http.Poll();
+        host.RunFrames(1);
+    }
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->rect().x, 0);
+    EXPECT_EQ(sprite->rect().y, 0);
+    EXPECT_EQ(sprite->size().x, 30);
+    EXPECT_EQ(sprite->size().y, 20);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 30);
+
+    // A handler of the wrong kind is refused; other kinds do nothing.
+    bool called = false;
+    loader.LoadByNet<engine::Texture>(
+        "http://cdn.test/pics/a1_di.png", AssetType::Sprite,
+        AssetHandler<engine::Texture>::Keyed(this, [&](std::shared_ptr<engine::Texture>) { called = true; }));
+    loader.LoadByNet<engine::Texture>(
+        "http://cdn.test/pics/a1_di.png", AssetType::AudioClip,
+        AssetHandler<engine::Texture>::Keyed(this, [&](std::shared_ptr<engine::Texture>) { called = true; }));
+    host.RunFrames(4);
+    EXPECT_FALSE(called);
+}
