@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "apps/sandbox/IdentityNumber.h"
@@ -103,6 +105,26 @@ Reply Client::Raw(const std::string& pathAndQuery) {
     return Finish(http.Get(pathAndQuery));
 }
 
+namespace {
+
+// Folders made by TempFolder, removed when the test program ends.
+struct TempFolders {
+    ~TempFolders() {
+        std::error_code ignored;
+        for (const auto& folder : made) {
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+    std::vector<std::filesystem::path> made;
+};
+
+TempFolders& Made() {
+    static TempFolders folders;
+    return folders;
+}
+
+}  // namespace
+
 std::filesystem::path TempFolder(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string unique = name;
@@ -113,9 +135,12 @@ std::filesystem::path TempFolder(const std::string& name) {
         if (c == '/')
             c = '_';
     }
-    const auto folder = std::filesystem::temp_directory_path() / ("sandbox_test_" + unique);
+    // The process id keeps builds that run the same test at once apart.
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("sandbox_test_" + std::to_string(getpid()) + "_" + unique);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    Made().made.push_back(folder);
     return folder;
 }
 
