@@ -187,6 +187,13 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
         });
         std::vector<Contour> visible =
             inputs.size() == 1 ? normal[k] : Boundary(inputs, Winding::Positive);
+        const double luminance =
+            0.2126 * shape.fill.r + 0.7152 * shape.fill.g + 0.0722 * shape.fill.b;
+        if (luminance < options.inkLuminance) {
+            for (Region& region : SplitRegions(std::move(visible)))
+                built.ink.push_back({std::move(region), shape.fill});
+            continue;
+        }
         for (Region& region : SplitRegions(std::move(visible))) {
             if (region.Area() < options.minRegionArea) {
                 built.droppedSlivers++;

@@ -19,6 +19,9 @@ struct BuildOptions {
     double lessTolerance = 1.5;    // px, outline simplification of the reduced file
     double labelPrecision = 0.5;   // px
     Rgb outlineColor{0.18, 0.18, 0.18};
+    // Fills darker than this (relative luminance) are line art, as in outlined clip art: they
+    // still cover what lies below but are drawn into the base image instead of painted.
+    double inkLuminance = 0.06;
 };
 
 struct BuiltBlock {
@@ -30,6 +33,7 @@ struct BuiltPicture {
     SvgHead full;
     SvgHead less;
     std::vector<BuiltBlock> blocks;
+    std::vector<BuiltBlock> ink;  // near-black areas: drawn into the line art, not painted
     int droppedSlivers = 0;
 };
 

@@ -52,45 +52,50 @@ struct Canvas {
 
     void Save(const std::string& path) {
         cairo_surface_flush(surface.get());
-        if (WriteGrayPng(path)) {
-            return;
-        }
         if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
             throw std::runtime_error("cannot write " + path);
         }
     }
 
-    // Line art is mostly grey: one channel is a third of the file. False when any pixel has
-    // colour, so the caller writes RGB instead.
-    bool WriteGrayPng(const std::string& path) {
+    // Line art: sixteen levels per channel keep the edges smooth and compress far better, and a
+    // picture without colour is written with one channel.
+    void SaveLineArt(const std::string& path) {
+        cairo_surface_flush(surface.get());
         const int w = cairo_image_surface_get_width(surface.get());
         const int h = cairo_image_surface_get_height(surface.get());
         const int stride = cairo_image_surface_get_stride(surface.get());
         const unsigned char* data = cairo_image_surface_get_data(surface.get());
-        std::vector<unsigned char> gray(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        std::vector<unsigned char> rgb(count * 3);
+        bool gray = true;
         for (int y = 0; y < h; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(
                 data + static_cast<std::ptrdiff_t>(y) * stride);
             for (int x = 0; x < w; ++x) {
                 const std::uint32_t p = row[x];
                 const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-                if (r != g || g != b) {
-                    return false;
-                }
-                // Sixteen grey levels keep the edges smooth and compress far better.
-                gray[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                     static_cast<std::size_t>(x)] = static_cast<unsigned char>((r + 8) / 17 * 17);
+                gray = gray && r == g && g == b;
+                unsigned char* out =
+                    &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                          static_cast<std::size_t>(x)) *
+                         3];
+                out[0] = static_cast<unsigned char>((r + 8) / 17 * 17);
+                out[1] = static_cast<unsigned char>((g + 8) / 17 * 17);
+                out[2] = static_cast<unsigned char>((b + 8) / 17 * 17);
             }
+        }
+        if (gray) {
+            for (std::size_t i = 0; i < count; ++i)
+                rgb[i] = rgb[i * 3];
         }
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
         image.width = static_cast<png_uint_32>(w);
         image.height = static_cast<png_uint_32>(h);
-        image.format = PNG_FORMAT_GRAY;
-        if (!png_image_write_to_file(&image, path.c_str(), 0, gray.data(), w, nullptr)) {
+        image.format = gray ? PNG_FORMAT_GRAY : PNG_FORMAT_RGB;
+        if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
             throw std::runtime_error("cannot write " + path + ": " + image.message);
         }
-        return true;
     }
 };
 
@@ -100,6 +105,14 @@ void RenderLineArt(const SvgDocument& doc, const BuiltPicture& picture, int long
                    const Rgb& outline, const std::string& pngPath) {
     Canvas canvas(doc.width, doc.height, longSide);
     cairo_t* cr = canvas.cr.get();
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    for (const BuiltBlock& ink : picture.ink) {
+        cairo_set_source_rgb(cr, ink.color.r, ink.color.g, ink.color.b);
+        canvas.Contour(ink.region.outer, true);
+        for (const Contour& h : ink.region.holes)
+            canvas.Contour(h, true);
+        cairo_fill(cr);
+    }
     // About 1.2 picture pixels, never thinner than one image pixel.
     cairo_set_line_width(cr, std::max(1.2, 1.0 / canvas.scale));
     cairo_set_source_rgb(cr, outline.r, outline.g, outline.b);
@@ -118,7 +131,7 @@ void RenderLineArt(const SvgDocument& doc, const BuiltPicture& picture, int long
             canvas.Contour(p.points, p.closed);
         cairo_stroke(cr);
     }
-    canvas.Save(pngPath);
+    canvas.SaveLineArt(pngPath);
 }
 
 void RenderPainted(const SvgHead& picture, int longSide, const std::string& pngPath) {

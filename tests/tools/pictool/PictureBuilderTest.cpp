@@ -52,25 +52,38 @@ TEST(PictureBuilder, LaterShapesCutTheOnesBelowAndBlocksFollowPaintingOrder) {
     EXPECT_NEAR(TriangleArea(layer, 2), 400, 1);
 }
 
+TEST(PictureBuilder, NearBlackFillsAreInkThatCutsButIsNotPainted) {
+    const BuiltPicture p = Build(
+        "<rect width='100' height='100' fill='#ffcc00'/>"
+        "<rect x='0' y='0' width='100' height='10' fill='#050505'/>");
+    ASSERT_EQ(p.full.allBlockCount, 1);
+    EXPECT_NEAR(TriangleArea(FirstBlockLayer(p.full), 0), 9000, 1);
+    ASSERT_EQ(p.ink.size(), 1u);
+    EXPECT_NEAR(p.ink[0].region.Area(), 1000, 1);
+}
+
 TEST(PictureBuilder, FillRulesDecideHolesAndSeparateRegionsBecomeSeparateBlocks) {
     const std::string nested = "M10 10 H90 V90 H10 Z M30 30 H70 V70 H30 Z";
-    const BuiltPicture evenOdd = Build("<path fill-rule='evenodd' d='" + nested + "'/>");
+    const BuiltPicture evenOdd =
+        Build("<path fill='#369' fill-rule='evenodd' d='" + nested + "'/>");
     ASSERT_EQ(evenOdd.full.allBlockCount, 1);
     EXPECT_NEAR(TriangleArea(FirstBlockLayer(evenOdd.full), 0), 6400 - 1600, 1);
-    const BuiltPicture nonZero = Build("<path d='" + nested + "'/>");
+    const BuiltPicture nonZero = Build("<path fill='#369' d='" + nested + "'/>");
     ASSERT_EQ(nonZero.full.allBlockCount, 1);
     EXPECT_NEAR(TriangleArea(FirstBlockLayer(nonZero.full), 0), 6400, 1);
     // The inner square drawn the other way round is a hole under nonzero too.
-    const BuiltPicture reversed = Build("<path d='M10 10 H90 V90 H10 Z M30 30 V70 H70 V30 Z'/>");
+    const BuiltPicture reversed =
+        Build("<path fill='#369' d='M10 10 H90 V90 H10 Z M30 30 V70 H70 V30 Z'/>");
     EXPECT_NEAR(TriangleArea(FirstBlockLayer(reversed.full), 0), 6400 - 1600, 1);
-    const BuiltPicture apart = Build("<path d='M0 0 H20 V20 H0 Z M50 50 H70 V70 H50 Z'/>");
+    const BuiltPicture apart =
+        Build("<path fill='#369' d='M0 0 H20 V20 H0 Z M50 50 H70 V70 H50 Z'/>");
     EXPECT_EQ(apart.full.allBlockCount, 2);
 }
 
 TEST(PictureBuilder, LabelsSitAtThePoleOfInaccessibility) {
     const BuiltPicture p = Build(
-        "<rect x='0' y='60' width='100' height='40'/>"
-        "<path fill-rule='evenodd' d='M0 0 H50 V50 H0 Z M20 20 H30 V30 H20 Z'/>");
+        "<rect x='0' y='60' width='100' height='40' fill='#369'/>"
+        "<path fill='#963' fill-rule='evenodd' d='M0 0 H50 V50 H0 Z M20 20 H30 V30 H20 Z'/>");
     const SvgHeadInfo& layer = FirstBlockLayer(p.full);
     // A 100 x 40 strip at the bottom: centre (50, 80) in SVG pixels, 20 from every long side.
     EXPECT_NEAR(layer.txtPos[0].x, 0.5f, 0.01f);
@@ -113,7 +126,7 @@ TEST(PictureBuilder, ABlockTooLargeForTheFormatIsAnError) {
         points += std::to_string(50 + 45 * std::cos(a)) + "," +
                   std::to_string(50 + 45 * std::sin(a)) + " ";
     }
-    EXPECT_THROW(Build("<polygon points='" + points + "'/>"), std::runtime_error);
+    EXPECT_THROW(Build("<polygon fill='#369' points='" + points + "'/>"), std::runtime_error);
 }
 
 TEST(PictureBuilder, BothFilesWriteAndReadBackAsBuilt) {
