@@ -16,7 +16,7 @@ namespace sandbox {
 struct SignedCall {
     std::int64_t userId = 0;
     SignedQuery query;
-    FormFields form;  // POST form bodies, as sent
+    FormFields form;  // POST form bodies, decoded
 };
 
 using SignedHandler =

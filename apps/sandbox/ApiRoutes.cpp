@@ -79,7 +79,7 @@ void Bind(ServerContext& context, const SignedCall& call, httplib::Response& res
 
 void UpdateContent(ServerContext& context, const SignedCall& call, const httplib::Request& req,
                    httplib::Response& res) {
-    // One pair "content<N>=<JSON text>"; the text may hold "&" and "=" itself.
+    // One pair "content<N>=<JSON text>"; sent plain, the text may hold "&" and "=" itself.
     const std::string_view body = req.body;
     const auto equals = body.find('=');
     int index = 0;
@@ -88,7 +88,7 @@ void UpdateContent(ServerContext& context, const SignedCall& call, const httplib
         Answer(res, SandboxCode::BadRequest, "参数错误");
         return;
     }
-    const std::string_view text = body.substr(equals + 1);
+    const std::string text = PercentDecode(body.substr(equals + 1));
     if (text.size() > kMaxContentBytes) {
         Answer(res, SandboxCode::BadRequest, "内容过长");
         return;

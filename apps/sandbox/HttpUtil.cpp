@@ -70,7 +70,7 @@ SignedQuery ParseQuery(std::string_view target) {
 
 FormFields ParseForm(std::string_view body) {
     FormFields fields;
-    SplitPairs(body, fields, [](std::string_view text) { return std::string(text); });
+    SplitPairs(body, fields, PercentDecode);
     return fields;
 }
 

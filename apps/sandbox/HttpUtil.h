@@ -1,7 +1,7 @@
 #pragma once
-// Request parsing and answer helpers shared by the sandbox's routes. The game sends query
-// strings and form bodies without percent-encoding, so forms are taken exactly as sent; query
-// values are percent-decoded (a "+" stays a "+"), which leaves the game's own values unchanged.
+// Request parsing and answer helpers shared by the sandbox's routes. Query and form values are
+// percent-decoded, and a "+" stays a "+": a client that sends its values plain and one that
+// encodes them both arrive at the same values, the ones they signed.
 
 #include <map>
 #include <string>
@@ -32,7 +32,7 @@ using FormFields = std::map<std::string, std::string, std::less<>>;
 
 // The query of a request target ("/path?a=1&b=2"), decoded; a repeated key keeps its first value.
 SignedQuery ParseQuery(std::string_view target);
-// "a=1&b=2" as sent.
+// "a=1&b=2", decoded like the query.
 FormFields ParseForm(std::string_view body);
 std::string PercentDecode(std::string_view text);
 

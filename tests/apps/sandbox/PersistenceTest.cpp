@@ -47,6 +47,11 @@ TEST_F(PersistenceTest, ContentRecordsAreStoredPerIndex) {
     const Reply stored = client.Get("/user/content/infoV2");
     EXPECT_EQ(stored.Records().at("content1"), "{\"a\":2}");
     EXPECT_EQ(stored.Records().at("content3"), "");
+    // Sent encoded, as the game's transport does, it is stored decoded.
+    ASSERT_EQ(client.PostForm("/user/content/update", {{"content3", "%7B%22b%22%3A%22x%26y%22%7D"}})
+                  .Code(),
+              6000);
+    EXPECT_EQ(client.Get("/user/content/infoV2").Records().at("content3"), "{\"b\":\"x&y\"}");
     for (const char* bad : {"content0", "content9", "contentx", "other"}) {
         EXPECT_EQ(client.PostForm("/user/content/update", {{bad, "{}"}}).Code(), 4000) << bad;
     }
