@@ -4,7 +4,6 @@ precision mediump float;
 
 in vec4 vColor;
 in vec2 vUv0;
-in vec4 vUv1;
 
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;

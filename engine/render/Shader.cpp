@@ -16,13 +16,13 @@ struct BuiltIn {
 };
 
 constexpr BuiltIn kBuiltIns[] = {
-    {"Unlit/Color", "unlit.vert", "unlit.frag", RenderQueue::kGeometry,
+    {"Unlit/Color", "unlit_simple.vert", "unlit.frag", RenderQueue::kGeometry,
      platform::BlendMode::Opaque},
-    {"Unlit/Transparent", "unlit.vert", "unlit.frag", RenderQueue::kTransparent,
+    {"Unlit/Transparent", "unlit_simple.vert", "unlit.frag", RenderQueue::kTransparent,
      platform::BlendMode::Alpha},
     {"Unlit/PaintMix", "unlit.vert", "paint_mix.frag", RenderQueue::kGeometry,
      platform::BlendMode::Opaque},
-    {"UI/Text", "unlit.vert", "text.frag", RenderQueue::kTransparent, platform::BlendMode::Alpha},
+    {"UI/Text", "unlit_simple.vert", "text.frag", RenderQueue::kTransparent, platform::BlendMode::Alpha},
 };
 }  // namespace
 
