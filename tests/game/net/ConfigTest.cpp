@@ -1,0 +1,104 @@
+// The remote configuration: defaults, the validity rules, the saved copy and the readers.
+
+#include <gtest/gtest.h>
+
+#include "tests/game/net/CaptureServer.h"
+#include "tests/game/net/NetFixture.h"
+
+namespace {
+
+class ConfigTest : public NetTest {
+protected:
+    ConfigTest() { configJson::lan_sys() = "zh_android"; }
+
+    // Downloads the served text; true when the callback ran.
+    bool Download(const std::string& body, int status = 200) {
+        server.Script({{status, {{"Date", "Fri, 07 Apr 2023 02:00:00 GMT"}}, body}});
+        bool called = false;
+        Run(web().HttpCdnConfigGet(server.BaseUrl() + "/game.json?t=",
+                                   engine::Action::Keyed(this, [&called] { called = true; })));
+        return called;
+    }
+
+    CaptureServer server;
+};
+
+TEST_F(ConfigTest, StateAndVerAloneGiveEveryDefault) {
+    EXPECT_TRUE(Download(R"({"state":"suc","ver":1})"));
+    ASSERT_TRUE(web().Config);
+    EXPECT_EQ(RecordToJson(*web().Config), RecordToJson(configJson{}));
+    const configJson& c = *web().Config;
+    EXPECT_EQ(c.levelX, 5);
+    EXPECT_EQ(c.freeChannel.size(), 5u);
+    EXPECT_EQ(c.attributionCode.size(), c.ecpmComparedValues.size() + 1);
+    EXPECT_EQ(configJson::FloatList(c.minEcpmRange).size(),
+              configJson::FloatList(c.maxEcpmRange).size());
+    EXPECT_FALSE(configJson::IsOn(c.isOpenHighEcpm));
+    EXPECT_EQ(c.close_Channelversion, (std::vector<int>{1, 2}));
+    // The saved copy is the game's own serialisation.
+    EXPECT_EQ(tbl_db::read("zh_android"), c.ToString());
+}
+
+TEST_F(ConfigTest, VersionZeroIsSavedButNotUsed) {
+    EXPECT_FALSE(Download(R"({"state":"suc","ver":0,"LEVELX":9})"));
+    ASSERT_TRUE(web().Config);
+    EXPECT_EQ(web().Config->levelX, 9);  // member names without regard to case
+    EXPECT_NE(tbl_db::read("zh_android").find("\"levelX\":9"), std::string::npos);
+}
+
+struct FallBackCase {
+    const char* name;
+    int status;
+    const char* body;
+};
+
+TEST_F(ConfigTest, UnusableDownloadsFallBackToTheSavedCopy) {
+    configJson saved;
+    saved.levelX = 7;
+    tbl_db::save(saved.ToString(), "zh_android");
+    const FallBackCase cases[] = {
+        {"server error", 500, R"({"state":"suc","ver":1,"levelX":3})"},
+        {"no marker", 200, R"({"state":"ok","ver":1,"levelX":3})"},
+        {"wrong type", 200, R"({"state":"suc","ver":1,"levelX":"three"})"},
+        {"not json", 200, "suc{"},
+    };
+    for (const FallBackCase& c : cases) {
+        web().Config.reset();
+        EXPECT_TRUE(Download(c.body, c.status)) << c.name;
+        ASSERT_TRUE(web().Config) << c.name;
+        EXPECT_EQ(web().Config->levelX, 7) << c.name;
+    }
+}
+
+TEST_F(ConfigTest, NeitherDownloadNorCopyGivesNoCallback) {
+    EXPECT_FALSE(Download("gone", 404));
+    EXPECT_FALSE(web().Config);
+}
+
+TEST_F(ConfigTest, ChannelEntryIsCopiedWithItsFallBack) {
+    configJson c = configJson::Parse(R"({"apkurl":"top","apk_channel":{
+        "0":{"apkurl":"default","ad_version":2},
+        "vivo":{"apkurl":"vivo-url","apkvercode":12,"close_Channelversion":"none"}}})");
+    configJson vivo = c;
+    vivo.ApplyChannel("vivo");
+    EXPECT_EQ(vivo.apkurl, "vivo-url");
+    EXPECT_EQ(vivo.apkvercode, 12);
+    EXPECT_TRUE(vivo.close_Channelversion.empty());
+    configJson other = c;
+    other.ApplyChannel("oppo");
+    EXPECT_EQ(other.apkurl, "default");
+    EXPECT_EQ(other.ad_version, 2);
+
+    configJson bare = configJson::Parse(R"({"apkurl":"top","apk_channel":{"vivo":{}}})");
+    bare.ApplyChannel("oppo");
+    EXPECT_EQ(bare.apkurl, "top");
+}
+
+TEST(ConfigLists, CommaListsAllowBlanks) {
+    EXPECT_EQ(configJson::IntList("-1, 3000, 12000"), (std::vector<int>{-1, 3000, 12000}));
+    EXPECT_EQ(configJson::FloatList("0.4,6"), (std::vector<float>{0.4f, 6.0f}));
+    EXPECT_EQ(configJson::IntList("1,x,3"), (std::vector<int>{1, 0, 3}));
+    EXPECT_TRUE(configJson::IntList("").empty());
+}
+
+}  // namespace
