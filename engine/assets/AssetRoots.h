@@ -37,8 +37,8 @@ struct AssetRoots {
     static bool IsPlainRelative(const std::string& path);
 
     std::string assetsDirectory;
-    std::string atlasDirectory;    // <Name>.png + <Name>.json per packed atlas
-    std::string templateDirectory; // <PanelName>.json per view
+    std::string atlasDirectory;     // <Name>.png + <Name>.json per packed atlas
+    std::string templateDirectory;  // <PanelName>.json per view
     std::vector<Mount> mounts;
 };
 

@@ -11,7 +11,8 @@ namespace {
 
 std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+           static_cast<std::uint32_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
 std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
@@ -19,8 +20,8 @@ std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
 }
 
 std::uint64_t Le64(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint64_t>(Le32(b, at)) |
-           static_cast<std::uint64_t>(Le32(b, at + 4)) << 32;
+    return static_cast<std::uint64_t>(Le32(b, at)) | static_cast<std::uint64_t>(Le32(b, at + 4))
+                                                         << 32;
 }
 
 bool StartsWith(std::span<const std::uint8_t> b, std::size_t at, const char* tag) {
@@ -108,7 +109,8 @@ AudioClip::Info ReadWav(std::span<const std::uint8_t> b) {
             }
             // A writer that streamed may leave the size too large: count what is there.
             const std::size_t available = std::min<std::size_t>(size, b.size() - body);
-            info.frames = static_cast<std::int64_t>(available / static_cast<std::size_t>(blockAlign));
+            info.frames =
+                static_cast<std::int64_t>(available / static_cast<std::size_t>(blockAlign));
             CheckFormat(info, "WAV");
             return info;
         }

@@ -45,8 +45,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromIndex(const std::string& indexText
     const float height = Number(doc, "height", "atlas " + name);
     if (static_cast<int>(width) != image.width || static_cast<int>(height) != image.height) {
         throw AssetError("atlas " + name + ": index says " + std::to_string(int(width)) + "x" +
-                         std::to_string(int(height)) + ", image is " +
-                         std::to_string(image.width) + "x" + std::to_string(image.height));
+                         std::to_string(int(height)) + ", image is " + std::to_string(image.width) +
+                         "x" + std::to_string(image.height));
     }
     std::map<std::string, SpriteFrame> frames;
     for (const auto& [spriteName, s] : doc["sprites"].items()) {

@@ -55,9 +55,9 @@ Mix_Chunk* SdlMixerAudio::Chunk(const std::string& clip) {
     if (auto it = m_chunks.find(clip); it != m_chunks.end()) {
         return it->second;
     }
-    const std::string path =
-        (m_options.root.empty() || (!clip.empty() && clip.front() == '/')) ? clip
-                                                                            : m_options.root + "/" + clip;
+    const std::string path = (m_options.root.empty() || (!clip.empty() && clip.front() == '/'))
+                                 ? clip
+                                 : m_options.root + "/" + clip;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         std::fprintf(stderr, "audio: %s: %s\n", path.c_str(), Mix_GetError());
@@ -142,8 +142,7 @@ double SdlMixerAudio::ClipLength(const std::string& clip) {
         return -1.0;
     }
     const int bytesPerSample = SDL_AUDIO_BITSIZE(m_format) / 8;
-    const double frames =
-        static_cast<double>(chunk->alen) / (bytesPerSample * m_outputChannels);
+    const double frames = static_cast<double>(chunk->alen) / (bytesPerSample * m_outputChannels);
     return frames / m_frequency;
 }
 

@@ -20,8 +20,8 @@ public:
         int frequency = 44100;
         int outputChannels = 2;
         int chunkSize = 1024;
-        int voices = 16;        // mixing channels to start with; more are added when all are busy
-        std::string root;       // folder for relative clip paths
+        int voices = 16;   // mixing channels to start with; more are added when all are busy
+        std::string root;  // folder for relative clip paths
     };
 
     SdlMixerAudio() : SdlMixerAudio(Options{}) {}

@@ -96,10 +96,9 @@ Page Pack(std::vector<Sprite> sprites, int padding, int maxSide) {
 }
 
 std::string IndexJson(const std::string& atlasName, const Page& page) {
-    std::string out = "{\n  \"name\": \"" + atlasName + "\",\n  \"width\": " +
-                      std::to_string(page.image.width) +
-                      ",\n  \"height\": " + std::to_string(page.image.height) +
-                      ",\n  \"sprites\": {";
+    std::string out =
+        "{\n  \"name\": \"" + atlasName + "\",\n  \"width\": " + std::to_string(page.image.width) +
+        ",\n  \"height\": " + std::to_string(page.image.height) + ",\n  \"sprites\": {";
     bool first = true;
     for (const Sprite& s : page.sprites) {
         out += first ? "\n" : ",\n";

@@ -89,7 +89,9 @@ platform::Image Rasterise(const std::string& path) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
             const unsigned a = p >> 24;
-            auto un = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
+            auto un = [a](unsigned c) {
+                return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a);
+            };
             std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
             out[0] = static_cast<std::uint8_t>(un((p >> 16) & 0xff));
             out[1] = static_cast<std::uint8_t>(un((p >> 8) & 0xff));

@@ -26,7 +26,9 @@ private:
 
 }  // namespace
 
-void AudioMgr::Start() { engine::Node::DontDestroyOnLoad(node()); }
+void AudioMgr::Start() {
+    engine::Node::DontDestroyOnLoad(node());
+}
 
 void AudioMgr::OnDestroy() {
     // End tasks point at the playbacks about to be freed.
@@ -93,8 +95,8 @@ void AudioMgr::Play(ClipPtr clip, bool loop, float volume, engine::Action callBa
     if (!clip) {
         return;
     }
-    auto data = std::make_shared<AudioData>(*this, clip, TakeVoice(), loop, volume,
-                                            std::move(callBack));
+    auto data =
+        std::make_shared<AudioData>(*this, clip, TakeVoice(), loop, volume, std::move(callBack));
     data->Play();
     m_AudioToAudioDatas[clip].push_back(data);
 }

@@ -29,4 +29,6 @@ void AudioSource::Stop() {
     }
 }
 
-bool AudioSource::isPlaying() const { return m_voice != 0 && m_device.IsPlaying(m_voice); }
+bool AudioSource::isPlaying() const {
+    return m_voice != 0 && m_device.IsPlaying(m_voice);
+}

@@ -6,4 +6,6 @@ IResourceMgr* ResourceMgr::GetManager(LoadType type) {
     return type == LoadType::Resource ? ResourcesLoader::Instance() : nullptr;
 }
 
-IResourceMgr* ResourceMgr::GetNetMgr(LoadType type) { return GetManager(type); }
+IResourceMgr* ResourceMgr::GetNetMgr(LoadType type) {
+    return GetManager(type);
+}

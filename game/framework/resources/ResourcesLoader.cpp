@@ -4,7 +4,9 @@
 #include "game/coloring/PictureLoader.h"
 #include "game/framework/utils/Log.h"
 
-void ResourcesLoader::Start() { engine::Node::DontDestroyOnLoad(node()); }
+void ResourcesLoader::Start() {
+    engine::Node::DontDestroyOnLoad(node());
+}
 
 std::string ResourcesLoader::GetName(const std::string& path) {
     const std::size_t slash = path.rfind('/');

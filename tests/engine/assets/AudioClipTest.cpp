@@ -12,7 +12,8 @@ TEST(AudioClipInfo, WavLengthComesFromItsSampleCount) {
         int rate, channels, frames;
         float seconds;
     };
-    for (Case c : {Case{8000, 1, 8000, 1.0f}, Case{22050, 2, 11025, 0.5f}, Case{44100, 1, 0, 0.0f}}) {
+    for (Case c :
+         {Case{8000, 1, 8000, 1.0f}, Case{22050, 2, 11025, 0.5f}, Case{44100, 1, 0, 0.0f}}) {
         const std::vector<std::uint8_t> bytes = Bytes(Wav(c.rate, c.channels, c.frames));
         AudioClip::Info info = AudioClip::ReadInfo(bytes);
         EXPECT_EQ(info.sampleRate, c.rate);
@@ -28,7 +29,8 @@ TEST(AudioClipInfo, OggLengthIsTheLastGranulePosition) {
         const char* file;
         double seconds;
     };
-    for (Case c : {Case{"BGM1.ogg", 20.0}, Case{"PaintEffect.ogg", 0.449}, Case{"Clearance.ogg", 2.8}}) {
+    for (Case c :
+         {Case{"BGM1.ogg", 20.0}, Case{"PaintEffect.ogg", 0.449}, Case{"Clearance.ogg", 2.8}}) {
         const std::string data = ReadAll(std::string(GAME_SOURCE_ROOT) + "/assets/audio/" + c.file);
         ASSERT_FALSE(data.empty()) << c.file;
         AudioClip::Info info = AudioClip::ReadInfo(Bytes(data));

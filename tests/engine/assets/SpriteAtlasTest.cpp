@@ -39,8 +39,8 @@ TEST(SpriteAtlas, IndexRectsBecomeBottomLeftPixelRects) {
 TEST(SpriteAtlas, MalformedIndexesAreRefused) {
     const char* cases[] = {
         "not json",
-        R"({"width": 64, "height": 32, "sprites": {}})",                  // no name
-        R"({"name": "A", "width": 32, "height": 32, "sprites": {}})",     // size disagrees
+        R"({"width": 64, "height": 32, "sprites": {}})",               // no name
+        R"({"name": "A", "width": 32, "height": 32, "sprites": {}})",  // size disagrees
         R"({"name": "A", "width": 64, "height": 32, "sprites": {"a": {"x": 60, "y": 0, "w": 10, "h": 4}}})",
         R"({"name": "A", "width": 64, "height": 32, "sprites": {"a": {"x": 0, "y": 30, "w": 4, "h": 4}}})",
         R"({"name": "A", "width": 64, "height": 32, "sprites": {"a": {"x": -1, "y": 0, "w": 4, "h": 4}}})",

@@ -39,7 +39,9 @@ protected:
         return static_cast<int>(std::count(device.log.begin(), device.log.end(),
                                            "play " + files.root() + "/audio/" + clip));
     }
-    const platform::RecordingAudio::Voice& LastVoice() const { return device.voices.rbegin()->second; }
+    const platform::RecordingAudio::Voice& LastVoice() const {
+        return device.voices.rbegin()->second;
+    }
 
     engine::World world;
     platform::HeadlessHost host;

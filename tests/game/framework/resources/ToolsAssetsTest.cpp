@@ -107,10 +107,12 @@ TEST_F(ToolsAssetsTest, LoadByNetSpriteIsAsLargeAsTheDownloadedTexture) {
     bool called = false;
     loader.LoadByNet<engine::Texture>(
         "http://cdn.test/pics/a1_di.png", AssetType::Sprite,
-        AssetHandler<engine::Texture>::Keyed(this, [&](std::shared_ptr<engine::Texture>) { called = true; }));
+        AssetHandler<engine::Texture>::Keyed(
+            this, [&](std::shared_ptr<engine::Texture>) { called = true; }));
     loader.LoadByNet<engine::Texture>(
         "http://cdn.test/pics/a1_di.png", AssetType::AudioClip,
-        AssetHandler<engine::Texture>::Keyed(this, [&](std::shared_ptr<engine::Texture>) { called = true; }));
+        AssetHandler<engine::Texture>::Keyed(
+            this, [&](std::shared_ptr<engine::Texture>) { called = true; }));
     host.RunFrames(4);
     EXPECT_FALSE(called);
 }
