@@ -1,0 +1,36 @@
+#pragma once
+// What the game screen calls in parts of the game that are not wired to it yet: the reward
+// HUD, the red-packet panel, the pop-up order, the guide and the analytics reports. Each is a
+// named hook with a default that only logs what would happen, so the flow stays honest about
+// what it has done. The later work replaces a hook by assigning it.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Delegate.h"
+
+struct GameScreenSeams {
+    // The reward HUD: open it (its open callback starts the start-up pop-up queue), close it
+    // (then `closed`), and its two calls after an automatic-colouring run.
+    std::function<void()> OpenRewardHud;
+    std::function<void(engine::Action closed)> CloseRewardHud;
+    std::function<void()> NewPlayerGuide;
+    std::function<void()> NewPlayerPacket;
+    // The red-packet panel of automatic colouring, with its kind and title.
+    std::function<void(const std::string& title)> OpenAutoColorRedPacket;
+    // The pop-up order after the HUD is up.
+    std::function<void()> OnOpenOtherPanel;
+    std::function<void()> OnShowBlackUserPanel;
+    std::function<void()> OpenGuidePanel;
+    // Plays a sound clip ("Audio/...") at the music volume.
+    std::function<void(const std::string& clip)> PlayMusicClip;
+    // A short message through the text tip panel.
+    std::function<void(const std::string& text)> ShowTextTip;
+    // Closing the works panel after a continue from the viewer.
+    std::function<void()> CloseMinePanel;
+    // One analytics report: an event name and its value (empty when it has none).
+    std::function<void(const std::string& event, const std::string& value)> Report;
+
+    // The current World's hooks, with the logging defaults filled in.
+    static GameScreenSeams& Current();
+};

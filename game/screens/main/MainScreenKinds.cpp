@@ -1,0 +1,41 @@
+#include "game/screens/main/MainScreenKinds.h"
+
+#include "engine/core/Node.h"
+#include "engine/ui/ViewTemplate.h"
+#include "game/screens/main/LoadingPanel.h"
+#include "game/screens/main/LoadingSpinner.h"
+#include "game/screens/main/MainPanelGridAdapter.h"
+#include "game/screens/main/PaletteStripView.h"
+#include "game/screens/main/PicShowPanel.h"
+#include "game/screens/main/UiMainCtrl.h"
+#include "game/screens/main/UiMainItem.h"
+#include "game/ui/UIWidgets.h"
+
+namespace {
+
+template <typename T>
+void Widget(const char* kind) {
+    engine::ui::ViewBuilder::RegisterKind(
+        kind, [](engine::Node* node, const nlohmann::json&) { node->AddComponent<T>(); });
+}
+
+}  // namespace
+
+void RegisterMainScreenKinds() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    RegisterUiKinds();
+    UIBasePanelCtrl::RegisterKind<UiMainCtrl>("UiMainCtrl");
+    UIBasePanelCtrl::RegisterKind<PicShowPanelCtrl>("PicShowPanelCtrl");
+    UIBasePanelCtrl::RegisterKind<LoadingPanelCtrl>("LoadingPanelCtrl");
+    Widget<UiMainItem>("UiMainItem");
+    Widget<MainPanelGridAdapter>("MainPanelGridAdapter");
+    Widget<LoadingSpinner>("LoadingSpinner");
+    engine::ui::ViewBuilder::RegisterKind(
+        "PaletteStripView", [](engine::Node* node, const nlohmann::json& p) {
+            node->AddComponent<PaletteStripView>()->cellStep = p.value("cellStep", 210.0f);
+        });
+}

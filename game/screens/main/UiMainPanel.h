@@ -1,0 +1,84 @@
+#pragma once
+// The game screen: starts pictures from the catalogue, drives the palette, the find button and
+// automatic colouring, and runs the picture-finished flow into show mode.
+
+#include <memory>
+
+#include "game/framework/config/GlobalEnum.h"
+#include "game/screens/main/MainPalette.h"
+#include "game/screens/main/UiMainCtrl.h"
+#include "game/ui/UIBasePanel.h"
+
+struct MainItemData;
+struct GroupInfo;
+
+class UiMainPanel : public UIBasePanel {
+public:
+    UiMainCtrl* m_Ctrl = nullptr;
+    MainPalette m_Palette;
+    GlobalEnum::UserType m_UserType = GlobalEnum::UserType::A;
+    float m_AutoTime = 2.0f;
+    // The picture last started through the panel's own start paths (for the reports).
+    static int& cid();
+    // The open game screen of the current World, or null.
+    static UiMainPanel* Opened();
+
+    // Seconds from the end of a picture to the scene's clear and to show mode.
+    static constexpr float ClearDelay = 0.8f;
+    static constexpr float ShowDelay = 1.8f;
+
+    explicit UiMainPanel(UIOpenParam param = nullptr);
+    ~UiMainPanel() override;
+
+    void OnOpen(UIOpenParam param) override;
+    void Close(engine::Action callBack = {}) override;
+    bool isOpen() const { return m_open; }
+
+    GlobalEnum::MainState MainState() const { return m_MainState; }
+    void SetMainState(GlobalEnum::MainState state);
+    void OnChangePanelState(GlobalEnum::MainState state);
+
+    // Starting pictures.
+    void LoadLevel();
+    void LoadNextLevel(MainItemData* obj);
+    void OnGmameStart(MainItemData* obj);
+    void OnContinueStart(MainItemData* obj, GlobalEnum::PicSence picSence);
+    void OnCloseLoadingPanel();
+
+    // Palette handlers.
+    void OnShowSelectColor();
+    void OnDoneColor(int num, GroupInfo* group);
+    void OnNextColor(int num);
+    void OnSetSelectColorToggle(int curIndex);
+
+    void OnBackMainPanel();
+    void OnChangePopNum(int popNum);
+    void OnIsOpenHideFinish(bool isTrue);
+    void OnShowBlackUserPanel();
+    void OnOpenOtherPanel();
+
+    // Buttons.
+    void OnFindBtnClick();
+    void OnAutoPopBtnClick();
+    void OnGuideBtnClick();
+    void OnBackBtnClick();
+
+    // One step of automatic colouring (every 0.2 s while it runs).
+    void Auto();
+    bool autoColoring() const;
+
+    // The picture-finished flow and its two timed steps.
+    void OnPictureFinished();
+    void ClearPaintRoot();
+    void ShowFinishedPicture();
+    MainItemData* finishedItem() const { return m_FinishedItem; }
+
+private:
+    void SetAutoButtonShown(bool shown);
+    void Subscribe();
+    void AttachButtons(bool attach);
+
+    GlobalEnum::MainState m_MainState = GlobalEnum::MainState::OnEmpty;
+    MainItemData* m_FinishedItem = nullptr;
+    bool m_open = false;
+};
