@@ -168,6 +168,8 @@ int Server::Start(int port) {
         return new httplib::ThreadPool(static_cast<size_t>(threads));
     };
     http.set_keep_alive_max_count(1000);
+    // Stop() waits for idle kept-alive connections to time out; keep that wait short.
+    http.set_keep_alive_timeout(2);
     // Headers and body go out in separate writes; without this each answer waits for an ACK.
     http.set_tcp_nodelay(true);
     http.set_payload_max_length(1 << 20);
