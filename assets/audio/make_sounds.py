@@ -42,9 +42,9 @@ class Track:
         n = len(self.buf)
         for k, v in enumerate(samples):
             i = i0 + k
-            if i >= n:
+            if i < 0 or i >= n:
                 if not self.wrap:
-                    break
+                    continue
                 i %= n
             self.buf[i] += v
 
@@ -240,10 +240,11 @@ def bgm1():
     roots = ["C3", "A2", "F2", "G2"] * 2
     for bar in range(bars):
         start = bar * 4 * beat
-        t.add(start, pad([note(n) for n in chords[bar]], 4 * beat + 0.4, amp=0.16, attack=0.4,
-                         release=0.9))
+        # Each chord swells in over the last one's tail, so the bed never dips at a bar line.
+        t.add(start - 0.3, pad([note(n) for n in chords[bar]], 4 * beat + 1.2, amp=0.08,
+                               attack=0.6, release=0.9))
         for b in (0, 2):
-            t.add(start + b * beat, tone(note(roots[bar]), beat * 1.8, 0.3, decay=2.5,
+            t.add(start + b * beat, tone(note(roots[bar]), beat * 1.8, 0.2, decay=2.5,
                                          harmonics=(1.0, 0.35)))
     melody = [
         "E5", None, "G5", "A5", "G5", None, "E5", "D5",
@@ -257,7 +258,7 @@ def bgm1():
     ]
     for i, n in enumerate(melody):
         if n:
-            t.add(i * beat / 2, bell(note(n), 0.9, 0.26, ratio=2.0, index=0.9, decay=3.2))
+            t.add(i * beat / 2, bell(note(n), 0.9, 0.36, ratio=2.0, index=0.9, decay=3.2))
     # A soft shaker on the off-beats keeps it moving.
     for i in range(bars * 4):
         t.add((i + 0.5) * beat, noise(0.06, 0.05, 5000, 8000, attack=0.005, seed=i))
