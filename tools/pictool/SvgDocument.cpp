@@ -202,6 +202,9 @@ private:
         } else if (key == "clip-path" || key == "mask" || key == "filter") {
             if (value != "none")
                 Warn(Name(n) + ": " + key + " is not supported and is ignored");
+        } else if (key == "marker-start" || key == "marker-mid" || key == "marker-end") {
+            if (value != "none")
+                Warn(Name(n) + ": markers are not supported and are not drawn");
         } else if (key == "stroke-dasharray") {
             if (value != "none")
                 Warn(Name(n) + ": dashed strokes are drawn solid");
@@ -213,9 +216,10 @@ private:
         s.opacity = parent.opacity;
         s.visible = parent.visible;
         static const char* const kProps[] = {
-            "fill",      "stroke",       "fill-rule", "fill-opacity",    "stroke-opacity",
-            "opacity",   "stroke-width", "color",     "display",         "visibility",
-            "clip-path", "mask",         "filter",    "stroke-dasharray"};
+            "fill",       "stroke",       "fill-rule", "fill-opacity",     "stroke-opacity",
+            "opacity",    "stroke-width", "color",     "display",          "visibility",
+            "clip-path",  "mask",         "filter",    "stroke-dasharray", "marker-start",
+            "marker-mid", "marker-end"};
         for (const char* p : kProps) {
             if (HasAttr(n, p))
                 ApplyProperty(s, p, Attr(n, p), n);

@@ -140,7 +140,8 @@ TEST(SvgDocument, UnsupportedFeaturesAreNamedInWarnings) {
         "<text x='1' y='1'>hello</text>"
         "<image href='x.png'/>"
         "<rect width='5' height='5' clip-path='url(#c)'/>"
-        "<path id='p1' d='M0 0 L10 0 L10 10 X 5'/>");
+        "<path id='p1' d='M0 0 L10 0 L10 10 X 5'/>"
+        "<path d='M0 0 L5 5' stroke='red' style='marker-end: url(#arrow)'/>");
     auto warned = [&](const std::string& text) {
         for (const std::string& w : doc.warnings)
             if (w.find(text) != std::string::npos)
@@ -153,6 +154,7 @@ TEST(SvgDocument, UnsupportedFeaturesAreNamedInWarnings) {
     EXPECT_TRUE(warned("<image> is not supported"));
     EXPECT_TRUE(warned("clip-path is not supported"));
     EXPECT_TRUE(warned("<path id=\"p1\">: unknown path command 'X'"));
+    EXPECT_TRUE(warned("markers are not supported"));
     ASSERT_GE(doc.shapes.size(), 1u);
     EXPECT_NEAR(doc.shapes[0].fill.r, 0x12 / 255.0, 1e-9);
 }
