@@ -146,6 +146,12 @@ int main(int argc, char** argv) {
         for (const std::string& path : inputs) {
             atlaspack::Sprite s;
             s.name = std::filesystem::path(path).stem().string();
+            // Names go into the index and into "<Atlas>/<sprite>" paths as they are.
+            static const std::regex plainName("[A-Za-z0-9_.-]+");
+            if (!std::regex_match(s.name, plainName)) {
+                throw std::runtime_error(path +
+                                         ": sprite names use letters, digits, '_', '-', '.'");
+            }
             s.image = Rasterise(path);
             s.border = SliceOf(ReadText(path), path);
             if (s.border[0] + s.border[2] > s.image.width ||
