@@ -1,0 +1,194 @@
+// The libcurl client against loopback servers: what goes out, what comes back, and TLS that
+// verifies against a test authority only when it is named in the CA file setting.
+
+#include "platform/curl/CurlHttpClient.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "apps/sandbox/Server.h"
+#include "tests/game/net/CaptureServer.h"
+
+namespace {
+
+using platform::CurlHttpClient;
+using platform::HttpCall;
+using platform::HttpRequest;
+
+// Polls until the call is done (bounded), waiting for socket activity in between.
+void Finish(CurlHttpClient& client, const std::shared_ptr<HttpCall>& call) {
+    for (int i = 0; i < 2000 && !call->IsDone(); ++i) {
+        client.WaitForActivity(5);
+        client.Poll();
+    }
+    ASSERT_TRUE(call->IsDone());
+}
+
+TEST(CurlHttpClient, SendsMethodHeadersInOrderAndBodyAndReadsTheAnswer) {
+    CaptureServer server;
+    server.Script(
+        {{201, {{"X-Token", "abc"}, {"Date", "Fri, 07 Apr 2023 02:00:00 GMT"}}, "hello"}});
+    CurlHttpClient client;
+    HttpRequest request;
+    request.method = "PUT";
+    request.url = server.BaseUrl() + "/a/b?x=1";
+    request.headers = {{"Content-Type", "text/plain"}, {"zz", "1"}, {"aa", "2"}};
+    request.body = std::string("raw\0bytes", 9);
+    const auto call = client.Send(request);
+    EXPECT_FALSE(call->IsDone());  // completes in a later poll, never inside Send
+    Finish(client, call);
+
+    const auto r = server.Requests().at(0);
+    EXPECT_EQ(r.method, "PUT");
+    EXPECT_EQ(r.target, "/a/b?x=1");
+    EXPECT_EQ(r.body, std::string("raw\0bytes", 9));
+    std::vector<std::string> names;
+    for (const auto& [name, value] : r.headers) {
+        if (name == "Content-Type" || name == "zz" || name == "aa") {
+            names.push_back(name);
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "zz", "aa"}));
+    EXPECT_FALSE(r.HasHeader("Accept"));
+    EXPECT_FALSE(r.HasHeader("Expect"));
+
+    const auto& response = call->response();
+    EXPECT_EQ(response.status, 201);
+    EXPECT_TRUE(response.Succeeded());
+    EXPECT_EQ(std::string(response.body.begin(), response.body.end()), "hello");
+    ASSERT_NE(response.Header("x-token"), nullptr);
+    EXPECT_EQ(*response.Header("X-TOKEN"), "abc");
+    EXPECT_EQ(response.Header("st"), nullptr);
+}
+
+TEST(CurlHttpClient, HttpAndConnectionFailuresAreToldApart) {
+    CaptureServer server;
+    server.Script({{500, {}, "oops"}});
+    CurlHttpClient client;
+    const auto failed = client.Send({"GET", server.BaseUrl() + "/x", {}, "", 30});
+    Finish(client, failed);
+    EXPECT_TRUE(failed->response().IsHttpError());
+    EXPECT_EQ(failed->response().status, 500);
+
+    // A port nobody listens on.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(probe);
+    const auto refused = client.Send(
+        {"GET", "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/", {}, "", 30});
+    Finish(client, refused);
+    EXPECT_TRUE(refused->response().IsConnectionError());
+    EXPECT_EQ(refused->response().status, 0);
+
+    const auto other = client.Send({"GET", "ftp://127.0.0.1/", {}, "", 30});
+    Finish(client, other);
+    EXPECT_TRUE(other->response().IsConnectionError());
+}
+
+TEST(CurlHttpClient, CancelEndsTheCallAtOnce) {
+    CaptureServer server;
+    CurlHttpClient client;
+    const auto call = client.Send({"GET", server.BaseUrl() + "/", {}, "", 30});
+    client.Cancel(call);
+    ASSERT_TRUE(call->IsDone());
+    EXPECT_EQ(call->response().error, "cancelled");
+    EXPECT_EQ(client.pending(), 0u);
+}
+
+TEST(CurlHttpClient, ManyRequestsCompleteOnOneClient) {
+    CaptureServer server;
+    CurlHttpClient client;
+    std::vector<std::shared_ptr<HttpCall>> calls;
+    for (int i = 0; i < 8; ++i) {
+        calls.push_back(
+            client.Send({"GET", server.BaseUrl() + "/" + std::to_string(i), {}, "", 30}));
+    }
+    for (const auto& call : calls) {
+        Finish(client, call);
+        EXPECT_EQ(call->response().status, 200);
+    }
+    EXPECT_EQ(server.Requests().size(), 8u);
+}
+
+// A self-signed certificate for 127.0.0.1 and its key, as PEM files.
+void MakeCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(EVP_RSA_gen(2048), EVP_PKEY_free);
+    ASSERT_TRUE(pkey);
+    std::unique_ptr<X509, decltype(&X509_free)> x509(X509_new(), X509_free);
+    X509_set_version(x509.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(x509.get()), 7);
+    X509_gmtime_adj(X509_getm_notBefore(x509.get()), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(x509.get()), 3600L * 24 * 365);
+    X509_set_pubkey(x509.get(), pkey.get());
+    X509_NAME* name = X509_get_subject_name(x509.get());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(x509.get(), name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, x509.get(), x509.get(), nullptr, nullptr, 0);
+    X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1");
+    ASSERT_NE(san, nullptr);
+    X509_add_ext(x509.get(), san, -1);
+    X509_EXTENSION_free(san);
+    X509_EXTENSION* ca =
+        X509V3_EXT_conf_nid(nullptr, &ctx, NID_basic_constraints, "critical,CA:TRUE");
+    X509_add_ext(x509.get(), ca, -1);
+    X509_EXTENSION_free(ca);
+    ASSERT_GT(X509_sign(x509.get(), pkey.get(), EVP_sha256()), 0);
+    FILE* certFile = std::fopen(cert.c_str(), "wb");
+    ASSERT_NE(certFile, nullptr);
+    PEM_write_X509(certFile, x509.get());
+    std::fclose(certFile);
+    FILE* keyFile = std::fopen(key.c_str(), "wb");
+    ASSERT_NE(keyFile, nullptr);
+    PEM_write_PrivateKey(keyFile, pkey.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(keyFile);
+}
+
+TEST(CurlHttpClient, TlsIsVerifiedAndTrustsOnlyTheNamedAuthority) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("curl_tls_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    MakeCertificate(folder / "cert.pem", folder / "key.pem");
+    MakeCertificate(folder / "other.pem", folder / "other_key.pem");
+    auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
+    options.threads = 2;
+    options.tlsCertFile = folder / "cert.pem";
+    options.tlsKeyFile = folder / "key.pem";
+    sandbox::Server server(options);
+    server.Start(0);
+    const std::string url = server.BaseUrl() + "/tuse/res/zh_android/game.json";
+    ASSERT_EQ(url.rfind("https://", 0), 0u);
+
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},                               // the system store does not know it
+        {(folder / "other.pem").string(), false},  // another authority
+        {(folder / "cert.pem").string(), true},
+    };
+    for (const auto& [caFile, trusted] : cases) {
+        CurlHttpClient client(platform::CurlHttpOptions{caFile, "test"});
+        const auto call = client.Send({"GET", url, {}, "", 30});
+        Finish(client, call);
+        EXPECT_EQ(call->response().IsConnectionError(), !trusted) << caFile;
+        if (trusted) {
+            EXPECT_EQ(call->response().status, 200);
+        }
+    }
+    server.Stop();
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
