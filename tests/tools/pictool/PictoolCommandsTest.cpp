@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "game/coloring/PictureReader.h"
+#include "tools/pictool/PictureBuilder.h"
 
 namespace pictool {
 namespace {
@@ -161,6 +162,38 @@ TEST(Catalogue, EveryPictureReadsBackAsItsManifestSays) {
         }
     }
     EXPECT_TRUE(severalLayers) << "one picture should need more than one block layer";
+}
+
+// The committed files are what pictool makes of their sources today (small ones, for speed):
+// same layers, blocks, colours and geometry.
+TEST(Catalogue, SmallPicturesMatchAFreshBuildOfTheirSources) {
+    const fs::path root = fs::path(GAME_SOURCE_ROOT) / "assets" / "catalogue";
+    std::ifstream in(root / "manifest.json");
+    const nlohmann::json manifest = nlohmann::json::parse(in);
+    int checked = 0;
+    for (const auto& item : manifest["pictures"]) {
+        if (item["blockCount"].get<int>() > 60)
+            continue;
+        SCOPED_TRACE(item["code"].get<std::string>());
+        const BuiltPicture built =
+            BuildPicture(LoadSvg((root / item["svg"].get<std::string>()).string()));
+        const auto read = PictureReader::ReadFile(ReadAll(root / item["jvg"].get<std::string>()));
+        ASSERT_EQ(read->heads, built.full.heads);
+        for (const std::string& name : built.full.blocks) {
+            const SvgHeadInfo& a = built.full.headsDict.at(name);
+            const SvgHeadInfo& b = read->headsDict.at(name);
+            EXPECT_EQ(a.blockColor, b.blockColor);
+            EXPECT_EQ(a.blockVertices, b.blockVertices);
+            EXPECT_EQ(a.indicesInt, b.indicesInt);
+            ASSERT_EQ(a.verticesV3.size(), b.verticesV3.size());
+            for (std::size_t i = 0; i < a.verticesV3.size(); ++i) {
+                ASSERT_NEAR(a.verticesV3[i].x, b.verticesV3[i].x, 0.01f);
+                ASSERT_NEAR(a.verticesV3[i].y, b.verticesV3[i].y, 0.01f);
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace
