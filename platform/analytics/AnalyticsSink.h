@@ -31,6 +31,10 @@ private:
 class FileAnalyticsSink final : public AnalyticsSink {
 public:
     explicit FileAnalyticsSink(std::string path) : m_path(std::move(path)) {}
+    // The desktop host's file: analytics.log in the data directory.
+    static std::string PathIn(const std::string& dataDirectory) {
+        return dataDirectory + "/analytics.log";
+    }
     void Write(const std::string& jsonLine) override;
     const std::string& path() const { return m_path; }
 
