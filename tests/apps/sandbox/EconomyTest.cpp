@@ -138,6 +138,41 @@ TEST_F(EconomyTest, AFullDayOfRewardsAndWithdrawals) {
     EXPECT_EQ(notices.Records()[0].at("userName"), "玩**");
 }
 
+TEST_F(EconomyTest, SingleWithdrawalOfAnOptionKeepsItsLimits) {
+    Start();
+    Client client = LoggedIn("olaf");
+    for (int i = 0; i < 8; ++i) {
+        Confirm(client, "w" + std::to_string(i), "200");  // 0.80 yuan
+    }
+    // Option 4001: 0.3 yuan, once a day and once in a lifetime.
+    const Reply first = client.Get("/account/withdraw/create", {{"withdrawCode", "4001"}});
+    ASSERT_EQ(first.Code(), 6000) << first.text;
+    EXPECT_NEAR(first.Records().at("cashAmount").get<double>(), 0.3, 1e-6);
+    EXPECT_NEAR(Available(client), 0.5, 1e-6);
+    EXPECT_EQ(client.Get("/account/withdraw/create", {{"withdrawCode", "4001"}}).Msg(),
+              "daily_withdraw_all_times");
+    clock.Advance(std::chrono::hours(24));
+    EXPECT_EQ(client.Get("/account/withdraw/create", {{"withdrawCode", "4001"}}).Msg(),
+              "daily_withdraw_all_times");
+    // 1 yuan is more than the balance.
+    EXPECT_EQ(client.Get("/account/withdraw/create", {{"withdrawCode", "4002"}}).Msg(),
+              "once_withdrawable_low_limit");
+    EXPECT_NE(client.Get("/account/withdraw/create", {{"withdrawCode", "9999"}}).Code(), 6000);
+    EXPECT_NE(client.Get("/accountV2/ecpm/withdraw/all", {{"withdrawCode", "9999"}}).Code(), 6000);
+    EXPECT_NEAR(Available(client), 0.5, 1e-6);
+}
+
+TEST_F(EconomyTest, SliderCheckWantsThreeNumbers) {
+    Start();
+    Client client = LoggedIn("pia");
+    EXPECT_EQ(client.Get("/user/checkCaptchaValue", {{"captchaValue", "1.25_3.5_0.42"}}).Code(),
+              6000);
+    for (const char* bad : {"", "1_2", "1_2_3_4", "a_2_3", "1__3"}) {
+        EXPECT_NE(client.Get("/user/checkCaptchaValue", {{"captchaValue", bad}}).Code(), 6000)
+            << bad;
+    }
+}
+
 TEST_F(EconomyTest, TheSameTransactionIsCreditedOnce) {
     Start();
     Client client = LoggedIn("ivan");
