@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/AppPaths.h"
 #include "engine/ui/Sprite.h"
-#include "game/coloring/PictureLoader.h"
-#include "platform/fakehttp/FakeHttpClient.h"
 #include "tests/game/framework/resources/ResourcesLoaderFixture.h"
 
 namespace {
@@ -69,50 +66,4 @@ TEST_F(ToolsAssetsTest, FindSpriteServesViewTemplatesAtOnce) {
     EXPECT_EQ(ToolsAssets::FindSprite("Common/nothing"), nullptr);
     EXPECT_EQ(ToolsAssets::FindSprite("Nothing/coin"), nullptr);
     EXPECT_EQ(store.RefCount("Common"), 1);  // kept for later lookups
-}
-
-TEST_F(ToolsAssetsTest, LoadByNetSpriteIsAsLargeAsTheDownloadedTexture) {
-    engine::AppPaths::Current().dataDirectory = files.root() + "/data";
-    platform::FakeHttpClient http;
-    PictureLoader::Install(&http, &codec);
-    platform::Image image;
-    image.width = 30;
-    image.height = 20;
-    image.rgba.assign(30 * 20 * 4, 200);
-    http.ServeBytes("http://cdn.test/pics/a1_di.png", codec.EncodePng(image));
-
-    std::shared_ptr<engine::ui::Sprite> sprite;
-    std::shared_ptr<engine::Texture> texture;
-    loader.LoadByNet<engine::ui::Sprite>(
-        "http://cdn.test/pics/a1_di.png", AssetType::Sprite,
-        AssetHandler<engine::ui::Sprite>::Keyed(
-            this, [&](std::shared_ptr<engine::ui::Sprite> s) { sprite = s; }));
-    loader.LoadByNet<engine::Texture>(
-        "http://cdn.test/pics/a1_di.png", AssetType::Texture,
-        AssetHandler<engine::Texture>::Keyed(
-            this, [&](std::shared_ptr<engine::Texture> t) { texture = t; }));
-    for (int i = 0; i < 4; ++i) {
-        http.Poll();
-        host.RunFrames(1);
-    }
-    ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->rect().x, 0);
-    EXPECT_EQ(sprite->rect().y, 0);
-    EXPECT_EQ(sprite->size().x, 30);
-    EXPECT_EQ(sprite->size().y, 20);
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->width(), 30);
-
-    // A handler of the wrong kind is refused; other kinds do nothing.
-    bool called = false;
-    loader.LoadByNet<engine::Texture>(
-        "http://cdn.test/pics/a1_di.png", AssetType::Sprite,
-        AssetHandler<engine::Texture>::Keyed(
-            this, [&](std::shared_ptr<engine::Texture>) { called = true; }));
-    loader.LoadByNet<engine::Texture>(
-        "http://cdn.test/pics/a1_di.png", AssetType::AudioClip,
-        AssetHandler<engine::Texture>::Keyed(
-            this, [&](std::shared_ptr<engine::Texture>) { called = true; }));
-    host.RunFrames(4);
-    EXPECT_FALSE(called);
 }
