@@ -1,10 +1,7 @@
 #include "game/framework/utils/ToolsAssets.h"
 
-#include <map>
-
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/ViewTemplate.h"
 #include "game/framework/resources/ResourceMgr.h"
 #include "game/framework/utils/Tools.h"
 
@@ -22,20 +19,6 @@ std::shared_ptr<engine::ui::Sprite> MakeSprite(const std::shared_ptr<engine::Spr
         name, atlas->texture(), engine::Rect{f->x, f->y, f->width, f->height},
         engine::ui::SpriteBorder{f->borderLeft, f->borderBottom, f->borderRight, f->borderTop});
 }
-
-// Atlases held for FindSprite, one reference each, until the World ends.
-struct HeldAtlases {
-    std::map<std::string, std::shared_ptr<engine::SpriteAtlas>> atlases;
-    ~HeldAtlases() {
-        if (engine::World* world = engine::World::TryCurrent()) {
-            if (auto* store = world->FindService<engine::AssetStore>()) {
-                for (const auto& [address, atlas] : atlases) {
-                    store->Release(address);
-                }
-            }
-        }
-    }
-};
 
 }  // namespace
 
@@ -80,27 +63,4 @@ void ToolsAssets::SetAudioClip(const std::string& acName, AudioClipHandler callB
     } catch (const std::exception& e) {
         Tools::Debug(DebugColor::Red, e.what());
     }
-}
-
-std::shared_ptr<engine::ui::Sprite> ToolsAssets::FindSprite(const std::string& path) {
-    const auto [atlasAddress, spriteName] = engine::SpriteAtlas::SplitPath(path);
-    if (atlasAddress.empty()) {
-        return nullptr;
-    }
-    auto& held = engine::World::Current().Service<HeldAtlases>().atlases;
-    auto it = held.find(atlasAddress);
-    if (it == held.end()) {
-        try {
-            auto atlas = engine::AssetStore::Current().Acquire<engine::SpriteAtlas>(atlasAddress);
-            it = held.emplace(atlasAddress, std::move(atlas)).first;
-        } catch (const engine::AssetError& e) {
-            Tools::Debug(DebugColor::Red, path + "图片加载失败");
-            return nullptr;
-        }
-    }
-    return MakeSprite(it->second, spriteName);
-}
-
-void ToolsAssets::InstallSpriteResolver() {
-    engine::ui::ViewBuilder::SetSpriteResolver(&ToolsAssets::FindSprite);
 }

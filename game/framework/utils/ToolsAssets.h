@@ -26,10 +26,4 @@ public:
     // Loads the clip with this address and passes it on; a failed load logs in red
     // "音频加载失败：" + acName, an error while starting logs its text in red.
     static void SetAudioClip(const std::string& acName, AudioClipHandler callBack);
-
-    // The same picture at once, for view templates ("Item/frame_sr"); null when the atlas or
-    // picture is missing. Atlases asked for this way stay loaded for the World's life.
-    static std::shared_ptr<engine::ui::Sprite> FindSprite(const std::string& path);
-    // Makes view templates draw their "<Atlas>/<sprite>" pictures through FindSprite.
-    static void InstallSpriteResolver();
 };

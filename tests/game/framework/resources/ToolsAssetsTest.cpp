@@ -58,12 +58,3 @@ TEST_F(ToolsAssetsTest, SetAudioClipPassesTheClipOrLogsInRed) {
     EXPECT_FLOAT_EQ(clips[0]->length(), 0.5f);
     EXPECT_TRUE(Logged(LogLevel::Info, "<color=#ff0000ff>音频加载失败：Audio/Missing</color>"));
 }
-
-TEST_F(ToolsAssetsTest, FindSpriteServesViewTemplatesAtOnce) {
-    auto coin = ToolsAssets::FindSprite("Common/coin");
-    ASSERT_NE(coin, nullptr);
-    EXPECT_EQ(coin->size().x, 96);
-    EXPECT_EQ(ToolsAssets::FindSprite("Common/nothing"), nullptr);
-    EXPECT_EQ(ToolsAssets::FindSprite("Nothing/coin"), nullptr);
-    EXPECT_EQ(store.RefCount("Common"), 1);  // kept for later lookups
-}
