@@ -5,9 +5,13 @@
 
 #include "apps/colorgame/Gallery.h"
 #include "apps/colorgame/HeadlessDemo.h"
+#include "apps/colorgame/PaintDev.h"
 #include "apps/colorgame/TestScene.h"
 
 int main(int argc, char** argv) {
+    if (const int code = paintdev::RunFromCommandLine(argc, argv); code >= 0) {
+        return code;
+    }
     if (const int code = gallery::RunFromCommandLine(argc, argv); code >= 0) {
         return code;
     }

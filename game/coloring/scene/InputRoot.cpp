@@ -102,6 +102,9 @@ void InputRoot::TapGestureCallback(GestureRecognizer& gesture) {
     if (gesture.state() != GestureState::Ended || !paint || !paint->isShowPaint) {
         return;
     }
+    if (tapClaimed && tapClaimed(gesture.focus())) {
+        return;
+    }
     Tools::Debug(GlobalEnum::DebugColor::Normal,
                  Format("手势：TapGestureCallback 1，点击位置{0}，{1}，{2}", gesture.focus().x,
                         gesture.focus().y, gesture.deltaX()));

@@ -3,6 +3,7 @@
 // into taps that paint, long presses that pick a colour, pinch zoom, pan and fling inertia.
 
 #include "engine/core/Component.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/Math.h"
 #include "engine/input/LongPressGesture.h"
 #include "engine/input/PanGesture.h"
@@ -28,6 +29,9 @@ public:
 
     // The painted picture these gestures drive (PaintRoot::Instance() when not set).
     PaintRoot* paintRoot = nullptr;
+    // Set by a screen that lays widgets over the picture: a tap at a point it claims is the
+    // widget's and paints nothing (it is not counted either).
+    engine::Delegate<bool(engine::Vector2)> tapClaimed;
 
     int onClickNum = 0;
     engine::input::TapGesture tapGesture;
