@@ -219,14 +219,17 @@ void NetworkManager::ReadUserContentInfo(webRet wrj, std::any) {
         data.SaveUserConentThree();
         Tools::Debug(Color::Red, "创建新用户");
     } else {
-        try {
-            data.OnInitContentOne(contents.content1);
-            data.OnInitContentTwo(contents.content2);
-            data.OnInitContentThree(contents.content3);
-        } catch (const std::exception& e) {
-            // A record that does not parse keeps what it had; the others are still loaded.
-            Tools::Debug(Color::Red, std::string("content record does not read: ") + e.what());
-        }
+        // A record that does not parse keeps what it had; the others are still loaded.
+        const auto load = [](const char* name, auto&& loadOne) {
+            try {
+                loadOne();
+            } catch (const std::exception& e) {
+                Tools::Debug(Color::Red, std::string(name) + " does not read: " + e.what());
+            }
+        };
+        load("content1", [&] { data.OnInitContentOne(contents.content1); });
+        load("content2", [&] { data.OnInitContentTwo(contents.content2); });
+        load("content3", [&] { data.OnInitContentThree(contents.content3); });
     }
     ++loadOkNum;
 }
