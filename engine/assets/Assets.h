@@ -1,8 +1,7 @@
 #pragma once
-// Asset storage: built-in resources looked up by path ("Audio/BGM1", "GameConfigJson/Task"),
-// addressed assets (view templates by panel name, sprite atlases by name) shared with reference
-// counts until released, sprite atlases with their index, and sound clip facts. Where the
-// files live is configurable per World, so tests point it at their own folders.
+// Asset storage: built-in resources by path ("Audio/BGM1"), addressed assets (view templates,
+// sprite atlases) shared by reference count until released, atlases with their index, and
+// sound clip facts; the folders are set per World, so tests point them at their own.
 
 #include "engine/assets/AssetRoots.h"
 #include "engine/assets/AssetStore.h"
