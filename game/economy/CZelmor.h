@@ -1,15 +1,22 @@
 #pragma once
-// The bridge to the phone's advertising, attribution and device services. Only the day-2
-// retention report is here so far.
+// The bridge to the phone's advertising, attribution and device services, and to the host
+// application's activity. The far side belongs to the platform: this side names the calls and
+// keeps the state the game reads. Kept in the header because the save store and the coloring
+// scene use it from libraries below this folder.
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "game/framework/config/GlobalEnum.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/DB.h"
 #include "game/persistence/OnlyOnce.h"
+#include "game/persistence/StoreBackend.h"
 #include "game/persistence/globalData.h"
 #include "platform/api/Device.h"
 #include "platform/api/Platform.h"
@@ -17,6 +24,24 @@
 class CZelmor {
 public:
     virtual ~CZelmor() = default;
+
+    // --- State read by the game -------------------------------------------------------------
+    float startAdsTime = 0.0f;
+    bool adReady = false;
+    // Channel name to attribution token; tokens are deployment settings, none are built in.
+    std::map<std::string, std::string> ChannelDic;
+    GlobalEnum::UserRiskLevel RiskLevel = GlobalEnum::UserRiskLevel::Normal;
+    bool initAdjuestd = false;
+    int rewardType = -1;
+    float startAdsTime_Reward = 0.0f;
+    engine::Action callback;
+    bool hasLogFirstRewardShouldShow = false;
+    int oguryEverydayCount = 7;
+    // Storage permission: 0 not asked, 1 asked, 2 refused, 3 granted.
+    int nStorageStep = 0;
+    bool nativeIsShowed = false;
+    // Set by InitSdk; the advertising platform of this host does nothing more with it.
+    bool sdkStarted = false;
 
     // Reports next-day retention once per installation, when the login is one day after the
     // registration.
@@ -37,6 +62,97 @@ public:
         }
     }
 
+    // --- Distribution and installed apps ----------------------------------------------------
+    // The install's distribution channel; empty when the platform has none.
+    virtual std::string GetChannelName() { return m_channel; }
+    void SetChannel(const std::string& channel) { m_channel = channel; }
+    void SetSubChannel(const std::string& subChannel) { m_subChannel = subChannel; }
+    // 1 when the app is installed. Desktop and headless hosts answer for WeChat through the
+    // authorisation window / script, so WeChat counts as installed unless the host says not.
+    virtual int isWxInstall() { return m_wxInstalled ? 1 : 0; }
+    virtual int isQqInstall() { return 0; }
+    virtual int isDyInstall() { return 0; }
+    void SetWxInstalled(bool installed) { m_wxInstalled = installed; }
+
+    // --- Native ads: this platform has no ad network yet, so none is ever ready -------------
+    virtual void LoadNativeAD() { ++m_nativeLoads; }
+    virtual void ShowNativeAD() {
+        RequestPermissions(engine::Action::Keyed(this, [] {}));
+    }
+    virtual void HideNative() {}
+    virtual bool IsAvailableNative() { return false; }
+    int nativeLoads() const { return m_nativeLoads; }
+
+    // Starts the advertising platform.
+    virtual void InitSdk() {
+        sdkStarted = true;
+        Tools::Debug(GlobalEnum::DebugColor::Normal, "InitSdk");
+    }
+
+    // --- Host activity ----------------------------------------------------------------------
+    void showAgreeDialog() {
+        Tools::Debug(GlobalEnum::DebugColor::Normal, "调用到获取手机权限");
+        CallHost("showAgreeDialog");
+    }
+    // Starts the host's WeChat authorisation; its result comes back to gameRoot.weChatLogin.
+    void WechatLogin() { CallHost("WechatLogin"); }
+
+    // --- Attribution ------------------------------------------------------------------------
+    void initAdjust(int iwhere) {
+        Tools::Debug(GlobalEnum::DebugColor::Normal,
+                     "===========initAdjust" + std::to_string(iwhere));
+        if (initAdjuestd) {
+            return;
+        }
+        initAdjuestd = true;
+        const auto it = ChannelDic.find(GetChannelName());
+        StartAttribution(it == ChannelDic.end() ? std::string() : it->second);
+        Tools::Debug(GlobalEnum::DebugColor::Normal, "===========initAdjustOK:");
+    }
+
+    // --- Permissions ------------------------------------------------------------------------
+    // The first request of an installation leaves the callback waiting for the platform's
+    // permission dialog; later ones call it at once.
+    void RequestPermissions(engine::Action cb) {
+        Tools::Debug(GlobalEnum::DebugColor::Normal, "RequestPermissions=========>");
+        callback = cb;
+        platform::Prefs& prefs = StoreBackend::Prefs();
+        if (!prefs.HasKey("FristRequestPermissions")) {
+            prefs.SetInt("FristRequestPermissions", 1);
+            return;
+        }
+        engine::Action pending = callback;
+        callback = {};
+        if (pending) {
+            pending();
+        }
+    }
+    bool CheckStoragePermission(int ntype) {
+        (void)ntype;
+        if (StorageGranted()) {
+            nStorageStep = 3;
+            return true;
+        }
+        nStorageStep = 1;
+        return false;
+    }
+    // The application regained focus.
+    void OnApplicationFocusBack() {
+        if (nStorageStep == 1) {
+            nStorageStep = StorageGranted() ? 3 : 2;
+        }
+    }
+
+    // --- Device queries ---------------------------------------------------------------------
+    virtual std::string GetDeviceIdentifier() { return "headless-device"; }
+    virtual std::string GetDeviceID() { return GetDeviceIdentifier(); }
+    virtual std::string GetAndroidID() { return ""; }
+    virtual std::string GetManufacturers() { return ""; }
+    virtual std::string deepLink() { return ""; }
+    int isIOSCanLogin() { return 0; }
+    int isIOS14() { return 0; }
+    int checkIDFAState() { return -10; }
+
     static CZelmor& Instance() {
         Slot& slot = engine::World::Current().Service<Slot>();
         if (!slot.service) {
@@ -55,9 +171,23 @@ public:
 protected:
     // The retention event for the attribution service; there is none on this platform yet.
     virtual void ReportRetention() {}
+    // Starts the attribution service with the channel's token; none on this platform yet.
+    virtual void StartAttribution(const std::string& token) { (void)token; }
+    // Desktop and headless hosts write to the data directory freely.
+    virtual bool StorageGranted() { return true; }
+
+    static void CallHost(const std::string& method) {
+        if (platform::Platform* host = engine::Engine::Current().platform()) {
+            host->host().Call(method, {});
+        }
+    }
 
 private:
     struct Slot {
         std::unique_ptr<CZelmor> service;
     };
+    std::string m_channel;
+    std::string m_subChannel;
+    bool m_wxInstalled = true;
+    int m_nativeLoads = 0;
 };

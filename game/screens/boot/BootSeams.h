@@ -1,0 +1,29 @@
+#pragma once
+// The boot flow: consent screen, splash, the application root with its start-up pop-up queue
+// and lifecycle saves, and the login panel.
+//
+// BootSeams are the pop-ups of the start-up queue that other parts of the game open. Each has a
+// default that logs what would open and continues the queue at once, so the queue runs to its
+// end without claiming a panel was shown. Later work replaces a hook by assigning it.
+
+#include <functional>
+
+#include "engine/core/Delegate.h"
+#include "game/framework/config/GlobalEnum.h"
+
+struct BootSeams {
+    // Real-name certification in `mode`; `success` runs when the player is admitted.
+    std::function<void(GlobalEnum::AuditVerificationType mode, engine::Action success)>
+        OpenCertification;
+    // Piggy bank and daily sign-in, entered automatically; `closed` runs on close.
+    std::function<void(engine::Action closed)> OpenPiggyBank;
+    std::function<void(engine::Action closed)> OpenDaily;
+    // The prop gift of automatic colouring with `count` props; `closed` runs on close.
+    std::function<void(int count, engine::Action closed)> OpenGetProps;
+
+    // The task panel's data, initialised when the login has all its records.
+    std::function<void()> InitTaskData;
+
+    // The current World's hooks, with the logging defaults filled in.
+    static BootSeams& Current();
+};
