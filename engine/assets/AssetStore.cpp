@@ -31,7 +31,7 @@ const char* KindName(AssetKind kind) {
 std::vector<std::string> Extensions(AssetKind kind) {
     switch (kind) {
         case AssetKind::Text:
-            return {".json", ".txt", ".bytes"};
+            return {".json", ".txt", ".bytes", ""};
         case AssetKind::Audio:
             return {".ogg", ".wav"};
         case AssetKind::Atlas:

@@ -34,6 +34,7 @@ TEST_F(AssetStoreTest, ResourcePathsResolveThroughTheirFolders) {
     EXPECT_FLOAT_EQ(tap->length(), 0.5f);
     EXPECT_EQ(store.Load<TextAsset>("GameConfigJson/Task")->text, R"([{"id":1}])");
     EXPECT_EQ(store.Load<TextAsset>("misc/notes")->text, "hello");
+    EXPECT_EQ(store.Load<TextAsset>("misc/notes.txt")->text, "hello");
     // Kept for the run: the same object again.
     EXPECT_EQ(store.Load<AudioClip>("Audio/Tap"), tap);
 }
