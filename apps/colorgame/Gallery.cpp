@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
@@ -42,7 +43,25 @@ std::unique_ptr<Fonts> LoadFonts() {
 struct Page {
     std::string name;
     engine::Node* root = nullptr;
+    std::vector<std::string> backdrop;  // views drawn under this one, bottom first
 };
+
+// Shows or hides a page with the views it is drawn over.
+void ShowPage(std::vector<Page>& pages, std::size_t index, bool show) {
+    const Page& page = pages[index];
+    int order = -10 * static_cast<int>(page.backdrop.size());
+    for (const std::string& name : page.backdrop) {
+        for (Page& other : pages) {
+            if (other.name == name && &other != &page) {
+                other.root->SetActive(show);
+                other.root->GetComponent<engine::ui::Canvas>()->sortingOrder = order;
+            }
+        }
+        order += 10;
+    }
+    page.root->GetComponent<engine::ui::Canvas>()->sortingOrder = 0;
+    page.root->SetActive(show);
+}
 
 // The template's "preview" part: nodes to show and texts to put in, so that templates whose
 // content is filled at run time still look like they will in the game.
@@ -52,12 +71,20 @@ void ApplyPreview(const engine::ui::ViewTemplate& view, engine::Node* root) {
         return;
     }
     const nlohmann::json& preview = doc["preview"];
-    for (const auto& name : preview.value("activate", nlohmann::json::array())) {
+    const nlohmann::json activate = preview.value("activate", nlohmann::json::array());
+    const nlohmann::json deactivate = preview.value("deactivate", nlohmann::json::array());
+    const nlohmann::json texts = preview.value("texts", nlohmann::json::object());
+    for (const auto& name : activate) {
         if (engine::Node* n = root->FindDeep(name.get<std::string>())) {
             n->SetActive(true);
         }
     }
-    for (const auto& [name, text] : preview.value("texts", nlohmann::json::object()).items()) {
+    for (const auto& name : deactivate) {
+        if (engine::Node* n = root->FindDeep(name.get<std::string>())) {
+            n->SetActive(false);
+        }
+    }
+    for (const auto& [name, text] : texts.items()) {
         if (engine::Node* n = root->FindDeep(name)) {
             if (auto* t = n->GetComponent<engine::ui::Text>()) {
                 t->SetText(text.get<std::string>());
@@ -68,6 +95,8 @@ void ApplyPreview(const engine::ui::ViewTemplate& view, engine::Node* root) {
 
 // Builds every template in assets/ui (panel order first, then any others), each hidden.
 std::vector<Page> BuildPages(engine::Node* parent) {
+    static const platform::StdImageCodec codec;
+    engine::AssetStore::Current().SetImageCodec(&codec);
     RegisterUiKinds();
     RegisterTipsKinds();
     PanelViewLoader::LoadPalette();
@@ -106,7 +135,14 @@ std::vector<Page> BuildPages(engine::Node* parent) {
             }
             ApplyPreview(*view, root);
             root->SetActive(false);
-            pages.push_back({name, root});
+            std::vector<std::string> backdrop;
+            if (view->document->contains("preview")) {
+                const nlohmann::json list = (*view->document)["preview"].value("backdrop", nlohmann::json::array());
+                for (const auto& b : list) {
+                    backdrop.push_back(b.get<std::string>());
+                }
+            }
+            pages.push_back({name, root, backdrop});
         } catch (const std::exception& e) {
             std::fprintf(stderr, "colorgame: %s: %s\n", name.c_str(), e.what());
         }
@@ -123,7 +159,11 @@ engine::Node* MakeBackdrop() {
     return engine::Node::Create("Gallery");
 }
 
-bool WritePng(const platform::Image& image, const std::string& path) {
+bool WritePng(platform::Image image, const std::string& path) {
+    // A screen is opaque: blending leaves partial alpha in the target that is no part of it.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = 255;
+    }
     const std::vector<std::uint8_t> png = platform::StdImageCodec().EncodePng(image);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -153,8 +193,9 @@ int RunHeadless(const std::string& outDir, int width, int height) {
         std::vector<Page> pages = BuildPages(holder);
         double now = 0.0;
         engine.loop().RunFrameAt(now);
-        for (Page& page : pages) {
-            page.root->SetActive(true);
+        for (std::size_t index = 0; index < pages.size(); ++index) {
+            Page& page = pages[index];
+            ShowPage(pages, index, true);
             // A few frames so that started animations settle on their first values.
             for (int i = 0; i < 3; ++i) {
                 now += 1.0 / 60.0;
@@ -167,7 +208,7 @@ int RunHeadless(const std::string& outDir, int width, int height) {
             } else {
                 std::printf("colorgame: wrote %s\n", path.c_str());
             }
-            page.root->SetActive(false);
+            ShowPage(pages, index, false);
         }
         render.SetRenderer(nullptr);
     }
@@ -196,7 +237,7 @@ int RunWindow() {
             return 1;
         }
         std::size_t current = 0;
-        pages[current].root->SetActive(true);
+        ShowPage(pages, current, true);
         std::printf("colorgame: %s (tap the right edge for the next view, the left edge for the previous)\n",
                     pages[current].name.c_str());
         engine.loop().SetClock(&window);
@@ -210,9 +251,9 @@ int RunWindow() {
                 const float w = static_cast<float>(window.drawableWidth());
                 const int step = t.position.x > w * 0.85f ? 1 : (t.position.x < w * 0.15f ? -1 : 0);
                 if (step != 0) {
-                    pages[current].root->SetActive(false);
-                    current = (current + pages.size() + static_cast<std::size_t>(step + static_cast<int>(pages.size()))) % pages.size();
-                    pages[current].root->SetActive(true);
+                    ShowPage(pages, current, false);
+                    current = (current + static_cast<std::size_t>(step + static_cast<int>(pages.size()))) % pages.size();
+                    ShowPage(pages, current, true);
                     std::printf("colorgame: %s\n", pages[current].name.c_str());
                 }
             }

@@ -10,13 +10,13 @@ namespace engine::ui {
 
 void Image::SetFillAmount(float amount) { m_fillAmount = math::Clamp01(amount); }
 
-Vector2 Image::naturalSize() const { return sprite ? sprite->size() : Vector2{0, 0}; }
+Vector2 Image::naturalSize() const { return sprite ? sprite->naturalSize() : Vector2{0, 0}; }
 
 void Image::SetNativeSize() {
     if (sprite) {
         RectTransform& rt = rectTransform();
-        rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sprite->size().x);
-        rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sprite->size().y);
+        rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sprite->naturalSize().x);
+        rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sprite->naturalSize().y);
     }
 }
 
@@ -79,14 +79,17 @@ void Image::PopulateSimple(UIGeometry& out, const Rect& r, const Sprite* s) {
 
 void Image::PopulateSliced(UIGeometry& out, const Rect& r, const Sprite& s) {
     SpriteBorder b = s.border();
+    const float unit = 1.0f / s.pixelsPerUnit();
+    b = {b.left * unit, b.bottom * unit, b.right * unit, b.top * unit};
     // Borders larger than the rect shrink together so the corners never overlap.
     const float sx = (b.left + b.right) > r.width ? r.width / (b.left + b.right) : 1.0f;
     const float sy = (b.bottom + b.top) > r.height ? r.height / (b.bottom + b.top) : 1.0f;
     const float xs[4] = {r.x, r.x + b.left * sx, r.x + r.width - b.right * sx, r.x + r.width};
     const float ys[4] = {r.y, r.y + b.bottom * sy, r.y + r.height - b.top * sy, r.y + r.height};
     const Vector2 size = s.size();
-    const float us[4] = {0, b.left, size.x - b.right, size.x};
-    const float vs[4] = {0, b.bottom, size.y - b.top, size.y};
+    const SpriteBorder px = s.border();
+    const float us[4] = {0, px.left, size.x - px.right, size.x};
+    const float vs[4] = {0, px.bottom, size.y - px.top, size.y};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             out.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, s.UvAt(us[i], vs[j]),

@@ -8,8 +8,10 @@
 
 namespace engine::ui {
 
-Sprite::Sprite(std::string name, std::shared_ptr<Texture> texture, Rect pixelRect, SpriteBorder border)
-    : m_name(std::move(name)), m_texture(std::move(texture)), m_rect(pixelRect), m_border(border) {}
+Sprite::Sprite(std::string name, std::shared_ptr<Texture> texture, Rect pixelRect, SpriteBorder border,
+               float pixelsPerUnit)
+    : m_name(std::move(name)), m_texture(std::move(texture)), m_rect(pixelRect), m_border(border),
+      m_pixelsPerUnit(pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) {}
 
 Vector2 Sprite::UvAt(float px, float py) const {
     if (!m_texture || m_texture->width() <= 0 || m_texture->height() <= 0) {
@@ -26,15 +28,19 @@ struct RoundedCache {
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::RoundedRect(int radius) {
-    radius = std::clamp(radius, 0, 256);
+    radius = std::clamp(radius, 0, 4096);
     auto& cache = World::Current().Service<RoundedCache>().sprites;
     if (auto it = cache.find(radius); it != cache.end()) {
         return it->second;
     }
+    // Corners beyond this many texture pixels are drawn from a scaled-down texture.
+    constexpr int kMaxTextureRadius = 160;
+    const int texRadius = std::min(radius, kMaxTextureRadius);
+    const float ppu = radius > 0 ? static_cast<float>(texRadius) / static_cast<float>(radius) : 1.0f;
     // Two stretchable pixels between the corners; the outer pixel ring is the AA edge.
-    const int side = 2 * radius + 2;
+    const int side = 2 * texRadius + 2;
     auto texture = std::make_shared<Texture>(side, side);
-    const float r = static_cast<float>(radius);
+    const float r = static_cast<float>(texRadius);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
@@ -42,7 +48,7 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int radius) {
             const float cx = std::clamp(px, r, static_cast<float>(side) - r);
             const float cy = std::clamp(py, r, static_cast<float>(side) - r);
             float coverage = 1.0f;
-            if (radius > 0) {
+            if (texRadius > 0) {
                 const float d = std::hypot(px - cx, py - cy);
                 coverage = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
             }
@@ -53,7 +59,7 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int radius) {
     const float border = r;
     auto sprite = std::make_shared<Sprite>("rounded" + std::to_string(radius), texture,
                                            Rect{0, 0, static_cast<float>(side), static_cast<float>(side)},
-                                           SpriteBorder{border, border, border, border});
+                                           SpriteBorder{border, border, border, border}, ppu);
     cache[radius] = sprite;
     return sprite;
 }

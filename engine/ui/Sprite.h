@@ -19,18 +19,24 @@ struct SpriteBorder {
 
 class Sprite {
 public:
-    Sprite(std::string name, std::shared_ptr<Texture> texture, Rect pixelRect, SpriteBorder border = {});
+    // pixelsPerUnit: texture pixels per canvas unit when drawn at natural size (borders too).
+    Sprite(std::string name, std::shared_ptr<Texture> texture, Rect pixelRect, SpriteBorder border = {},
+           float pixelsPerUnit = 1.0f);
 
     const std::string& name() const { return m_name; }
     const std::shared_ptr<Texture>& texture() const { return m_texture; }
     Rect rect() const { return m_rect; }
     SpriteBorder border() const { return m_border; }
+    // In texture pixels; naturalSize() in canvas units.
     Vector2 size() const { return {m_rect.width, m_rect.height}; }
+    float pixelsPerUnit() const { return m_pixelsPerUnit; }
+    Vector2 naturalSize() const { return size() / m_pixelsPerUnit; }
     // Texture coordinates of a point given in pixels from the sprite's lower-left corner.
     Vector2 UvAt(float px, float py) const;
 
-    // A white rounded rectangle with anti-aliased corners of the given radius in pixels,
+    // A white rounded rectangle with anti-aliased corners of the given radius in canvas units,
     // sliced so that any size keeps round corners; cached per radius in the current World.
+    // Large radii share a texture of bounded size drawn at fewer pixels per unit.
     static std::shared_ptr<Sprite> RoundedRect(int radius);
 
 private:
@@ -38,6 +44,7 @@ private:
     std::shared_ptr<Texture> m_texture;
     Rect m_rect;
     SpriteBorder m_border;
+    float m_pixelsPerUnit = 1.0f;
 };
 
 }  // namespace engine::ui

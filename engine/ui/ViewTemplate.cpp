@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/text/RichText.h"
+#include "engine/ui/AtlasSprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ViewWidgets.h"
 
@@ -113,7 +114,7 @@ void ViewBuilder::SetSpriteResolver(std::function<std::shared_ptr<Sprite>(const 
 
 std::shared_ptr<Sprite> ViewBuilder::ResolveSprite(const std::string& path) {
     const auto& resolver = Look().spriteResolver;
-    return resolver ? resolver(path) : nullptr;
+    return resolver ? resolver(path) : AtlasSprite(path);
 }
 
 void ViewBuilder::AfterBuild(std::function<void(Node*)> step) {

@@ -58,8 +58,9 @@ public:
     static void RegisterKind(const std::string& kind, KindFactory factory);
     static bool HasKind(const std::string& kind);
 
-    // Named colours ("@cream") and how sprite paths ("Atlas/name") become sprites; without a
-    // resolver, or when it gives nothing, images draw their rounded stand-in.
+    // Named colours ("@cream") and how sprite paths ("Atlas/name") become sprites: by default
+    // from the asset store's atlases; when that gives nothing, images draw their rounded
+    // stand-in.
     static void SetPalette(const nlohmann::json& palette);
     static Color ParseColor(const nlohmann::json& value, const std::string& where);
     static void SetSpriteResolver(std::function<std::shared_ptr<Sprite>(const std::string&)> resolver);

@@ -1,5 +1,7 @@
 #include "game/ui/PanelViewLoader.h"
 
+#include <fstream>
+
 #include "engine/core/Engine.h"
 #include "game/framework/utils/Tools.h"
 #include "game/ui/UIWidgets.h"
@@ -11,6 +13,7 @@ PanelViewLoader::PanelViewLoader() {
     source = [](const std::string& name) {
         return engine::ui::ViewTemplate::LoadFile(engine::ui::AssetsDirectory() + "/ui/" + name + ".json");
     };
+    LoadPalette();
     engine::Engine::Current().loop().AddPhaseHandler(engine::FramePhase::Update,
                                                      engine::Action::Bind<&PanelViewLoader::OnUpdate>(this));
     m_hooked = true;
@@ -22,6 +25,18 @@ PanelViewLoader::~PanelViewLoader() {
             engine->loop().RemovePhaseHandler(engine::FramePhase::Update,
                                               engine::Action::Bind<&PanelViewLoader::OnUpdate>(this));
         }
+    }
+}
+
+void PanelViewLoader::LoadPalette() {
+    std::ifstream in(engine::ui::AssetsDirectory() + "/ui/palette.json", std::ios::binary);
+    if (!in) {
+        return;
+    }
+    try {
+        engine::ui::ViewBuilder::SetPalette(nlohmann::json::parse(in));
+    } catch (const nlohmann::json::exception& e) {
+        Tools::Debug(GlobalEnum::DebugColor::Red, std::string("界面配色读取失败:") + e.what());
     }
 }
 

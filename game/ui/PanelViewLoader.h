@@ -35,6 +35,8 @@ public:
     std::function<ViewPtr(const std::string& name)> source;
     // The template now (cached), or a TemplateError.
     ViewPtr Get(const std::string& name);
+    // Named template colours from the ui folder's palette.json (kept when it is missing).
+    static void LoadPalette();
 
 private:
     void OnUpdate();

@@ -32,3 +32,5 @@ UIBasePanelCtrl* UIBasePanelCtrl::Create(const std::string& kind, engine::Node* 
     }
     return it->second(node);
 }
+
+bool UIBasePanelCtrl::HasKind(const std::string& kind) { return kind.empty() || Kinds().count(kind) != 0; }

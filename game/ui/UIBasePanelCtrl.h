@@ -35,6 +35,7 @@ public:
     // A controller of that kind on the node; a plain one for an empty name. Throws a
     // TemplateError for an unknown kind.
     static UIBasePanelCtrl* Create(const std::string& kind, engine::Node* node);
+    static bool HasKind(const std::string& kind);
 
 protected:
     void Awake() override;
