@@ -4,11 +4,11 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/ViewTemplate.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/framework/core/TimeMgr.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
-#include "game/framework/utils/ToolsAssets.h"
 #include "game/screens/catalogue/MainItemData.h"
 
 namespace {
@@ -61,7 +61,7 @@ void UiMainItem::OnDestroy() {
 
 void UiMainItem::OnInitItem(MainItemData* data) {
     FindWidgets();
-    const int serial = ++m_bindSerial;
+    ++m_bindSerial;
     if (m_LoadingTrans) {
         m_LoadingTrans->SetActive(true);
     }
@@ -90,16 +90,14 @@ void UiMainItem::OnInitItem(MainItemData* data) {
     show(m_ItemProgressState, state == GlobalEnum::MainItemState::HasProgress);
     show(m_ItemCompleteState, state == GlobalEnum::MainItemState::Complete);
     const std::string rarity = RarityName(data->LevelType());
+    // Without the atlas the frame and badge stay hidden rather than drawn as plain blocks.
     if (m_ItemFram) {
-        if (auto sprite = ToolsAssets::FindSprite("Item/frame_" + rarity)) {
-            m_ItemFram->sprite = sprite;
-        }
+        m_ItemFram->sprite = engine::ui::ViewBuilder::ResolveSprite("Item/frame_" + rarity);
+        m_ItemFram->node()->SetActive(m_ItemFram->sprite != nullptr);
     }
     if (m_ItemLevel && data->LevelType() != GlobalEnum::MainItemLevelType::normal) {
-        if (auto sprite = ToolsAssets::FindSprite("Item/" + rarity)) {
-            m_ItemLevel->sprite = sprite;
-        }
-        m_ItemLevel->node()->SetActive(true);
+        m_ItemLevel->sprite = engine::ui::ViewBuilder::ResolveSprite("Item/" + rarity);
+        m_ItemLevel->node()->SetActive(m_ItemLevel->sprite != nullptr);
     }
     if (m_ItemProgressImage) {
         m_ItemProgressImage->SetFillAmount(std::clamp(data->Prog() / 100.0f, 0.0f, 1.0f));
@@ -107,7 +105,23 @@ void UiMainItem::OnInitItem(MainItemData* data) {
     if (m_ItemPicture) {
         m_ItemPicture->texture.reset();
     }
-    const std::string url = data->Prog() > 0.0f ? data->localSave() : data->LineUrl();
+    m_pendingUrl = data->Prog() > 0.0f ? data->localSave() : data->LineUrl();
+    if (node()->activeInHierarchy()) {
+        LoadPicture();
+    }
+}
+
+void UiMainItem::OnEnable() {
+    // A cell bound while the catalogue was hidden loads its picture once shown.
+    if (!m_pendingUrl.empty()) {
+        LoadPicture();
+    }
+}
+
+void UiMainItem::LoadPicture() {
+    const int serial = m_bindSerial;
+    const std::string url = m_pendingUrl;
+    m_pendingUrl.clear();
     StartCoroutine(PictureLoader::LoadAssetsTexture(
         url, PictureLoader::TextureHandler::Keyed(
                  this, [this, serial](std::shared_ptr<engine::Texture> t) {

@@ -4,6 +4,7 @@
 // spinner until the thumbnail has arrived.
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/render/Texture.h"
@@ -35,12 +36,15 @@ public:
     bool loading() const;
 
 protected:
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:
     void FindWidgets();
     void OnPicture(std::shared_ptr<engine::Texture> texture);
     void StopLoading();
+    void LoadPicture();
+    std::string m_pendingUrl;
     int m_bindSerial = 0;
     bool m_found = false;
 };

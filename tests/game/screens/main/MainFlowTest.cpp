@@ -1,0 +1,246 @@
+// Whole flows of the game screen on the headless host with the virtual clock.
+#include "game/screens/main/UiMainPanel.h"
+
+#include "game/framework/config/PathConfig.h"
+#include "game/screens/main/GameScreenSeams.h"
+#include "game/screens/main/LoadingPanel.h"
+#include "game/screens/main/MainPanelGridAdapter.h"
+#include "game/screens/main/PicShowPanel.h"
+#include "game/screens/main/ShowMode.h"
+#include "tests/game/screens/main/GameScreenFixture.h"
+
+namespace {
+
+std::vector<int> PaletteNums(const UiMainPanel& panel) {
+    std::vector<int> nums;
+    for (const GridItemEntry& e : panel.m_Palette.Data) {
+        nums.push_back(e.num);
+    }
+    return nums;
+}
+
+TEST_F(GameScreenTest, OpeningStartsTheOneBeforeTheLastUnfinishedPicture) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    ASSERT_TRUE(panel->isOpen());
+    ASSERT_EQ(scene->started.size(), 1u);
+    EXPECT_EQ(scene->started[0]->CId(), 2);
+    EXPECT_EQ(UiMainPanel::cid(), 2);
+    EXPECT_EQ(panel->MainState(), GlobalEnum::MainState::OnLevel);
+    // The catalogue grid holds every offered picture.
+    ASSERT_NE(panel->m_Ctrl->GridAdapter, nullptr);
+    EXPECT_EQ(panel->m_Ctrl->GridAdapter->Data.size(), 3u);
+}
+
+TEST_F(GameScreenTest, FewerThanTwoUnfinishedPicturesStartNothing) {
+    MakeCatalogue(1);
+    OpenMain();
+    EXPECT_TRUE(scene->started.empty());
+}
+
+TEST_F(GameScreenTest, SceneReadyFillsThePaletteAndSelectsTheFirstColour) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    host.Advance(0.6);
+    EXPECT_EQ(PaletteNums(*panel), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(PathConfig::SelectColorIndex(), 0);
+    EXPECT_EQ(scene->neonNow, 0);
+    EXPECT_EQ(panel->m_Palette.selectedPosition, 0);
+}
+
+TEST_F(GameScreenTest, ContinuedPictureLeavesCompletedColoursOut) {
+    MakeCatalogue(3);
+    MainItemData* second = catalogue.AllData()[1].get();
+    for (int no = 0; no < 4; ++no) {
+        second->OnChangeState(no);  // colour 1 complete
+    }
+    UiMainPanel* panel = OpenMain();
+    host.Advance(0.6);
+    EXPECT_EQ(PaletteNums(*panel), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(scene->neonNow, 1);
+}
+
+// Ten taps of the share table finish a picture of 25 blocks; the end runs on the clock.
+TEST_F(GameScreenTest, TenTapsFinishThePictureThenClearAndShowMode) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    host.Advance(0.6);
+    MainItemData* painting = scene->item;
+    const int savesBefore = scene->saves;
+    EXPECT_EQ(TapUntilFinished(), 10);
+    const double end = FakeScene::Now();
+    EXPECT_EQ(panel->finishedItem(), painting);
+    EXPECT_EQ(scene->saves, savesBefore + 1);
+    EXPECT_EQ(PlayerDataMgr::Instance().TotalFinishNum(), 1);
+    EXPECT_EQ(PlayerDataMgr::Instance().TodayFinishNum(), 1);
+    // The last colour stays in the strip.
+    EXPECT_EQ(PaletteNums(*panel), (std::vector<int>{5}));
+
+    host.Advance(0.78);
+    EXPECT_TRUE(scene->clears.empty());
+    host.Advance(0.05);
+    ASSERT_EQ(scene->clears.size(), 1u);
+    EXPECT_NEAR(scene->clears[0] - end, 0.8, 0.021);
+    host.Advance(0.9);
+    EXPECT_TRUE(scene->showBuilds.empty());
+    host.Advance(0.1);
+    ASSERT_EQ(scene->showBuilds.size(), 1u);
+    EXPECT_EQ(scene->showBuilds[0], painting);
+    EXPECT_TRUE(scene->blocksOnly);
+    host.RunFrames(2);
+    auto* viewer = UIManager::Instance()->GetPanel<PicShowPanel>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isOpen());
+    EXPECT_EQ(viewer->m_Param->PicSence, GlobalEnum::PicSence::Game);
+    EXPECT_TRUE(viewer->DownloadShown());
+}
+
+// Completing the selected colour: with automatic selection the colour that moved into its
+// place (or the first cell at the strip's end) is selected; without it nothing is.
+TEST_F(GameScreenTest, CompletedColourLeavesThePalette) {
+    struct Case {
+        const char* name;
+        bool autoSelect;
+        int completed;  // palette position selected and painted to the end
+        int expectSelected;
+        int expectNeon;
+    };
+    const Case cases[] = {
+        {"auto, middle", true, 2, 2, 3},
+        {"auto, last cell", true, 5, 0, 0},
+        {"off, middle", false, 2, -1, 2},
+    };
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    host.Advance(0.6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerDataMgr::Instance().OnChangeAutoSelectState(c.autoSelect);
+        MainItemData* item = catalogue.AllData()[1].get();
+        item->ClearData();
+        scene->Build(item);
+        EventManager::OnShowSelectColor().BroadCastEvent();
+        panel->m_Palette.Select(c.completed);
+        for (int k = 0; k < scene->groupSizes[static_cast<std::size_t>(c.completed)]; ++k) {
+            scene->PaintAuto();
+        }
+        std::vector<int> expected = {0, 1, 2, 3, 4, 5};
+        expected.erase(expected.begin() + c.completed);
+        EXPECT_EQ(PaletteNums(*panel), expected);
+        EXPECT_EQ(panel->m_Palette.selectedPosition, c.expectSelected);
+        EXPECT_EQ(scene->neonNow, c.expectNeon);
+        if (c.expectSelected < 0) {
+            // With nothing selected, taps paint nothing more.
+            const std::size_t painted = item->Record().size();
+            scene->Tap();
+            EXPECT_EQ(item->Record().size(), painted);
+        }
+    }
+}
+
+TEST_F(GameScreenTest, LongPressSelectsTheColourOfTheBlock) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    host.Advance(0.6);
+    // Colours 1 to 3 done.
+    for (int g = 0; g < 3; ++g) {
+        for (int k = 0; k < scene->groupSizes[static_cast<std::size_t>(g)]; ++k) {
+            scene->PaintAuto();
+        }
+    }
+    ASSERT_EQ(PaletteNums(*panel), (std::vector<int>{3, 4, 5}));
+    scene->LongPress(scene->FirstBlockOf(4));  // a block of colour 5
+    EXPECT_EQ(PathConfig::SelectColorIndex(), 4);
+    EXPECT_EQ(scene->neonNow, 4);
+    EXPECT_EQ(panel->m_Palette.selectedPosition, 1);
+    EXPECT_EQ(panel->m_Palette.scrolledTo, 1);
+}
+
+TEST_F(GameScreenTest, DoneColourOutsideThePaletteChangesNothing) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    host.Advance(0.6);
+    const auto before = PaletteNums(*panel);
+    EventManager::OnDoneColor().BroadCastEvent(42, nullptr);
+    EXPECT_EQ(PaletteNums(*panel), before);
+}
+
+TEST_F(GameScreenTest, BackDuringAutomaticColouringStopsItAtItsNextStep) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    host.Advance(0.6);
+    panel->OnAutoPopBtnClick();
+    EXPECT_EQ(scene->autoPaints, 1);  // the first step runs at once
+    host.Advance(0.45);
+    const int paintedSoFar = scene->autoPaints;
+    EXPECT_GE(paintedSoFar, 3);
+    panel->m_Ctrl->BackBtn->Click();
+    EXPECT_EQ(panel->MainState(), GlobalEnum::MainState::OnSelect);
+    EXPECT_EQ(scene->clears.size(), 1u);
+    host.Advance(0.21);
+    EXPECT_FALSE(panel->autoColoring());
+    EXPECT_EQ(scene->autoPaints, paintedSoFar);
+    EXPECT_EQ(PlayerDataMgr::Instance().PassNumInAll(), 1);
+}
+
+TEST_F(GameScreenTest, AutomaticRunPaintsTenBlocksAndOffersTheRedPacketEveryFewRuns) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    host.Advance(0.6);
+    int packets = 0;
+    int newPlayerPackets = 0;
+    GameScreenSeams::Current().OpenAutoColorRedPacket = [&](const std::string& title) {
+        EXPECT_EQ(title, "恭喜获得");
+        ++packets;
+    };
+    GameScreenSeams::Current().NewPlayerPacket = [&] { ++newPlayerPackets; };
+    panel->m_Ctrl->PassintervalNum = 5;
+    panel->OnAutoPopBtnClick();
+    host.Advance(2.5);
+    EXPECT_EQ(scene->autoPaints, 10);
+    EXPECT_FALSE(panel->autoColoring());
+    EXPECT_EQ(newPlayerPackets, 1);
+    EXPECT_EQ(packets, 0);
+    PlayerDataMgr::Instance().PassNumInAll() = 9;
+    panel->OnAutoPopBtnClick();
+    host.Advance(2.5);
+    EXPECT_EQ(PlayerDataMgr::Instance().PassNumInAll(), 10);
+    EXPECT_EQ(packets, 1);
+}
+
+TEST_F(GameScreenTest, FindButtonHintsAndCounts) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    host.Advance(0.6);
+    panel->m_Ctrl->FindBtn->Click();
+    EXPECT_EQ(scene->hints, 1);
+    EXPECT_EQ(PlayerDataMgr::Instance().TotalUsePromptNum(), 1);
+}
+
+TEST_F(GameScreenTest, CatalogueCellStartsOrShowsItsPicture) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    MainItemData* third = catalogue.AllData()[2].get();
+    EventManager::OnGmameStart().BroadCastEvent(third);
+    EXPECT_EQ(scene->started.back(), third);
+    EXPECT_EQ(panel->MainState(), GlobalEnum::MainState::OnEmpty);
+    host.Advance(0.6);
+    EXPECT_EQ(panel->MainState(), GlobalEnum::MainState::OnLevel);
+    third->OnChangeState(0);
+    EventManager::OnContinueStart().BroadCastEvent(third, GlobalEnum::PicSence::Main);
+    ASSERT_EQ(scene->showBuilds.size(), 1u);
+    EXPECT_FALSE(scene->blocksOnly);
+}
+
+TEST_F(GameScreenTest, ClosingThePanelStopsListening) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    engine::ui::Button* find = panel->m_Ctrl->FindBtn;
+    panel->Close();
+    EventManager::OnGmameStart().BroadCastEvent(catalogue.AllData()[0].get());
+    EXPECT_EQ(scene->started.size(), 1u);
+    find->Click();
+    EXPECT_EQ(scene->hints, 0);
+}
+
+}  // namespace
