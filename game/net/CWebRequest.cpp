@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/OnlyOnce.h"
@@ -461,7 +463,7 @@ engine::Routine CWebRequest::GetMob(NetParams postData, MobQueBack callback) {
     }
 }
 
-engine::Routine CWebRequest::LoadAvatar(AvatarBack show, std::string url) {
+engine::Routine CWebRequest::LoadAvatarImage(AvatarBack show, std::string url) {
     platform::HttpRequest request;
     request.method = "GET";
     request.url = url;
@@ -481,4 +483,22 @@ engine::Routine CWebRequest::LoadAvatar(AvatarBack show, std::string url) {
     } catch (const platform::ImageError& e) {
         Tools::Debug(Color::Red, std::string("avatar does not decode: ") + e.what());
     }
+}
+
+engine::Routine CWebRequest::LoadAvatar(engine::ui::Image* image, std::string url) {
+    // Built before the wait: temporaries inside a co_await operand are fragile in GCC 12.
+    const engine::Ref<engine::ui::Image> widget(image);
+    const std::string name = url;
+    AvatarBack show = AvatarBack::Keyed(image, [widget, name](const platform::Image& picture) {
+        engine::ui::Image* target = widget.Get();
+        if (target == nullptr) {
+            return;  // the widget went away meanwhile
+        }
+        auto texture = std::make_shared<engine::Texture>(picture);
+        const engine::Rect whole{0, 0, static_cast<float>(picture.width),
+                                 static_cast<float>(picture.height)};
+        target->sprite = std::make_shared<engine::ui::Sprite>(name, std::move(texture), whole);
+    });
+    engine::Routine load = LoadAvatarImage(std::move(show), std::move(url));
+    co_await std::move(load);
 }

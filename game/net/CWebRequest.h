@@ -19,6 +19,10 @@
 #include "platform/api/HttpClient.h"
 #include "platform/api/Image.h"
 
+namespace engine::ui {
+class Image;
+}  // namespace engine::ui
+
 // (envelope, the caller's parameter handed back unchanged)
 using WebSaveQueBack = engine::Delegate<void(webRet, std::any)>;
 using MobQueBack = engine::Delegate<void(MobDNANetData)>;
@@ -63,9 +67,11 @@ public:
                                        std::any customParam = {});
     // The RTA query; an empty record after the retries.
     engine::Routine GetMob(NetParams postData, MobQueBack callback);
-    // Downloads a picture and hands the decoded image to the widget's setter; on failure
-    // nothing is called and the widget keeps its picture.
-    engine::Routine LoadAvatar(AvatarBack show, std::string url);
+    // Downloads a picture (PNG or JPEG) and shows it in the widget as a sprite covering the
+    // whole image; on failure, or when the widget is gone by then, nothing changes.
+    engine::Routine LoadAvatar(engine::ui::Image* image, std::string url);
+    // The same download handing the decoded image to a setter.
+    engine::Routine LoadAvatarImage(AvatarBack show, std::string url);
 
     // key=value& for each pair sorted by key (ends with "&").
     static std::string DicToStrA(const SignedQuery& map);

@@ -330,10 +330,9 @@ void NetworkManager::FcmCheckCallback(webRet wrj, std::any) {
     }
 }
 
-void NetworkManager::LoadAvatar(engine::Delegate<void(const platform::Image&)> image,
-                                const std::string& url) {
+void NetworkManager::LoadAvatar(engine::ui::Image* image, const std::string& url) {
     if (!CanSend("avatar not loaded")) {
         return;
     }
-    StartCoroutine(CWebRequest::Instance()->LoadAvatar(std::move(image), url));
+    StartCoroutine(CWebRequest::Instance()->LoadAvatar(image, url));
 }

@@ -52,7 +52,7 @@ public:
     void BindToWeChat(const std::string& wxCode);
     void RetryWeixinLogin(const std::string& refreshUid);
     void RealNameVerification(const std::string& name, const std::string& card);
-    void LoadAvatar(engine::Delegate<void(const platform::Image&)> image, const std::string& url);
+    void LoadAvatar(engine::ui::Image* image, const std::string& url);
 
     // --- Rewards and scenes used by the start-up and the player data ------------------------
     void getSceneGetUserCurrentRatio();

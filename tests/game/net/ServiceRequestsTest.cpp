@@ -8,8 +8,11 @@
 #include <filesystem>
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "game/framework/utils/Log.h"
 #include "game/net/CWebRequest.h"
 #include "game/net/NetworkManager.h"
@@ -18,6 +21,7 @@
 #include "game/persistence/globalData.h"
 #include "platform/fakehttp/FakeHttpClient.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/image/ImageCodecs.h"
 
 namespace {
 
@@ -27,7 +31,7 @@ protected:
         GameLog::Current().echoToStdout = false;
         GameLog::Current().writeToFile = false;
         globalData::MobDNAUrlHead() = "http://rta.test/rta/query";
-        CWebRequest::InstallHttpClient(&http);
+        CWebRequest::InstallHttpClient(&http, &codec);
     }
     ~ServiceRequestsTest() override { CWebRequest::InstallHttpClient(nullptr); }
 
@@ -44,6 +48,7 @@ protected:
     engine::World world;
     platform::HeadlessHost host;
     platform::FakeHttpClient http;
+    platform::StdImageCodec codec;
     LogCapture log;
 };
 
@@ -98,6 +103,29 @@ TEST_F(ServiceRequestsTest, RiskLevelCallsBackAtOnceWhenTheSwitchIsOff) {
     NetworkManager::Instance().GetRiskLevel(engine::Action::Keyed(this, [&calls] { ++calls; }));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(http.requests().empty());
+}
+
+TEST_F(ServiceRequestsTest, AvatarShowsTheWholePictureAndFailuresKeepTheOldOne) {
+    platform::Image picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.rgba.assign(3 * 2 * 4, 0xFF);
+    http.ServeBytes("http://cdn.test/a.png", codec.EncodePng(picture));
+    http.ServeBytes("http://cdn.test/bad.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+    http.FailWithError("http://cdn.test/gone.png", "refused", 9);
+    auto* widget = engine::Node::Create("avatar")->AddComponent<engine::ui::Image>();
+
+    Run(web().LoadAvatar(widget, "http://cdn.test/a.png"));
+    ASSERT_TRUE(widget->sprite);
+    EXPECT_EQ(widget->sprite->size().x, 3.0f);
+    EXPECT_EQ(widget->sprite->size().y, 2.0f);
+    EXPECT_EQ(widget->sprite->rect().x, 0.0f);
+    EXPECT_EQ(widget->sprite->rect().y, 0.0f);
+
+    const auto shown = widget->sprite;
+    Run(web().LoadAvatar(widget, "http://cdn.test/bad.png"));
+    Run(web().LoadAvatar(widget, "http://cdn.test/gone.png"));
+    EXPECT_EQ(widget->sprite, shown);
 }
 
 }  // namespace
