@@ -137,7 +137,8 @@ std::vector<Page> BuildPages(engine::Node* parent) {
             root->SetActive(false);
             std::vector<std::string> backdrop;
             if (view->document->contains("preview")) {
-                const nlohmann::json list = (*view->document)["preview"].value("backdrop", nlohmann::json::array());
+                const nlohmann::json list =
+                    (*view->document)["preview"].value("backdrop", nlohmann::json::array());
                 for (const auto& b : list) {
                     backdrop.push_back(b.get<std::string>());
                 }
@@ -175,7 +176,8 @@ bool WritePng(platform::Image image, const std::string& path) {
 int RunHeadless(const std::string& outDir, int width, int height) {
     platform::HeadlessGraphics graphics;
     if (!graphics.HasGpu()) {
-        std::fprintf(stderr, "colorgame: no GPU renderer (%s); screenshots will be blank\n", graphics.Reason().c_str());
+        std::fprintf(stderr, "colorgame: no GPU renderer (%s); screenshots will be blank\n",
+                     graphics.Reason().c_str());
     }
     std::unique_ptr<Fonts> fonts = LoadFonts();
     std::filesystem::create_directories(outDir);
@@ -201,7 +203,8 @@ int RunHeadless(const std::string& outDir, int width, int height) {
                 now += 1.0 / 60.0;
                 engine.loop().RunFrameAt(now);
             }
-            const std::string path = (std::filesystem::path(outDir) / (page.name + ".png")).string();
+            const std::string path =
+                (std::filesystem::path(outDir) / (page.name + ".png")).string();
             if (!WritePng(render.ReadScreen(), path)) {
                 std::fprintf(stderr, "colorgame: cannot write %s\n", path.c_str());
                 status = 1;
@@ -238,13 +241,17 @@ int RunWindow() {
         }
         std::size_t current = 0;
         ShowPage(pages, current, true);
-        std::printf("colorgame: %s (tap the right edge for the next view, the left edge for the previous)\n",
-                    pages[current].name.c_str());
+        std::printf(
+            "colorgame: %s (tap the right edge for the next view, the left edge for the "
+            "previous)\n",
+            pages[current].name.c_str());
         engine.loop().SetClock(&window);
         while (window.PumpEvents()) {
-            render.SetScreenSize(std::max(1, window.drawableWidth()), std::max(1, window.drawableHeight()));
+            render.SetScreenSize(std::max(1, window.drawableWidth()),
+                                 std::max(1, window.drawableHeight()));
             engine.loop().Frame();
-            for (const engine::input::Touch& t : engine::input::InputSystem::Current().frameTouches()) {
+            for (const engine::input::Touch& t :
+                 engine::input::InputSystem::Current().frameTouches()) {
                 if (t.phase != engine::input::TouchPhase::Ended) {
                     continue;
                 }
@@ -252,7 +259,9 @@ int RunWindow() {
                 const int step = t.position.x > w * 0.85f ? 1 : (t.position.x < w * 0.15f ? -1 : 0);
                 if (step != 0) {
                     ShowPage(pages, current, false);
-                    current = (current + static_cast<std::size_t>(step + static_cast<int>(pages.size()))) % pages.size();
+                    current = (current +
+                               static_cast<std::size_t>(step + static_cast<int>(pages.size()))) %
+                              pages.size();
                     ShowPage(pages, current, true);
                     std::printf("colorgame: %s\n", pages[current].name.c_str());
                 }

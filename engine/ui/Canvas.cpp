@@ -29,7 +29,9 @@ Canvas* Canvas::RootOf(const Node* node) {
     return found;
 }
 
-void Canvas::Awake() { RectTransform::Ensure(node()); }
+void Canvas::Awake() {
+    RectTransform::Ensure(node());
+}
 
 void Canvas::OnEnable() {
     m_enableOrder = UISystem::Current().NextEnableOrder();
@@ -45,7 +47,8 @@ void Canvas::OnDisable() {
 float Canvas::scaleFactor() const {
     const RenderSystem& rs = RenderSystem::Current();
     if (const CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
-        return scaler->ScaleFor(static_cast<float>(rs.screenWidth()), static_cast<float>(rs.screenHeight()));
+        return scaler->ScaleFor(static_cast<float>(rs.screenWidth()),
+                                static_cast<float>(rs.screenHeight()));
     }
     return 1.0f;
 }
@@ -78,7 +81,8 @@ bool Canvas::IsDrawn() const {
     if (!isActiveAndEnabled()) {
         return false;
     }
-    if (const Camera* camera = worldCamera.Get(); camera && renderMode == RenderMode::ScreenSpaceCamera) {
+    if (const Camera* camera = worldCamera.Get();
+        camera && renderMode == RenderMode::ScreenSpaceCamera) {
         return camera->isActiveAndEnabled() && camera->IsLayerVisible(node()->layer());
     }
     return true;
@@ -97,6 +101,8 @@ float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
     return std::exp2(math::Lerp(logW, logH, math::Clamp01(matchWidthOrHeight)));
 }
 
-void RectMask::Awake() { RectTransform::Ensure(node()); }
+void RectMask::Awake() {
+    RectTransform::Ensure(node());
+}
 
 }  // namespace engine::ui

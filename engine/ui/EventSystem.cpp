@@ -13,7 +13,9 @@
 
 namespace engine::ui {
 
-EventSystem& EventSystem::Current() { return World::Current().Service<EventSystem>(); }
+EventSystem& EventSystem::Current() {
+    return World::Current().Service<EventSystem>();
+}
 
 EventSystem::EventSystem() {
     input::InputSystem::Current();
@@ -57,7 +59,8 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screen) {
                 clip && !Contains(*clip, p)) {
                 continue;
             }
-            const Vector3 local = canvas.NodeToCanvas(graphic->node()).Inverse().MultiplyPoint3x4({p.x, p.y, 0});
+            const Vector3 local =
+                canvas.NodeToCanvas(graphic->node()).Inverse().MultiplyPoint3x4({p.x, p.y, 0});
             if (graphic->HitLocal(local.XY())) {
                 hits.push_back({graphic, p});
             }
@@ -92,7 +95,8 @@ void EventSystem::Execute(Node* node, PointerEventKind kind, PointerEventData& d
     std::vector<Ref<Component>> targets;
     for (std::size_t i = 0; i < node->componentCount(); ++i) {
         Component* c = node->GetComponentAt(i);
-        if (auto* handler = dynamic_cast<IPointerHandler*>(c); handler && handler->HandlesPointer(kind)) {
+        if (auto* handler = dynamic_cast<IPointerHandler*>(c);
+            handler && handler->HandlesPointer(kind)) {
             targets.emplace_back(c);
         }
     }

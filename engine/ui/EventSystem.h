@@ -25,7 +25,7 @@
 namespace engine {
 class Node;
 class Component;
-}
+}  // namespace engine
 
 namespace engine::ui {
 

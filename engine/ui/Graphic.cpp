@@ -12,15 +12,25 @@ namespace engine::ui {
 
 Graphic::Graphic() : m_mesh(std::make_shared<Mesh>()) {}
 
-void Graphic::Awake() { RectTransform::Ensure(node()); }
+void Graphic::Awake() {
+    RectTransform::Ensure(node());
+}
 
-RectTransform& Graphic::rectTransform() const { return RectTransform::Ensure(node()); }
+RectTransform& Graphic::rectTransform() const {
+    return RectTransform::Ensure(node());
+}
 
-Canvas* Graphic::canvas() const { return Canvas::RootOf(node()); }
+Canvas* Graphic::canvas() const {
+    return Canvas::RootOf(node());
+}
 
-std::shared_ptr<Material> Graphic::DrawMaterial() { return UIMaterialFor(nullptr); }
+std::shared_ptr<Material> Graphic::DrawMaterial() {
+    return UIMaterialFor(nullptr);
+}
 
-bool Graphic::HitLocal(Vector2 local) const { return Contains(rectTransform().rect(), local); }
+bool Graphic::HitLocal(Vector2 local) const {
+    return Contains(rectTransform().rect(), local);
+}
 
 namespace {
 struct UIMaterials {

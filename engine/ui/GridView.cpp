@@ -9,11 +9,17 @@
 
 namespace engine::ui {
 
-ScrollRect* GridView::Scroll() const { return GetComponent<ScrollRect>(); }
+ScrollRect* GridView::Scroll() const {
+    return GetComponent<ScrollRect>();
+}
 
-void GridView::Start() { Refresh(); }
+void GridView::Start() {
+    Refresh();
+}
 
-void GridView::OnScrolled(Vector2) { Refresh(); }
+void GridView::OnScrolled(Vector2) {
+    Refresh();
+}
 
 float GridView::ContentHeight() const {
     const int cols = std::max(1, columns);

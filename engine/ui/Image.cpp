@@ -8,9 +8,13 @@
 
 namespace engine::ui {
 
-void Image::SetFillAmount(float amount) { m_fillAmount = math::Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+    m_fillAmount = math::Clamp01(amount);
+}
 
-Vector2 Image::naturalSize() const { return sprite ? sprite->naturalSize() : Vector2{0, 0}; }
+Vector2 Image::naturalSize() const {
+    return sprite ? sprite->naturalSize() : Vector2{0, 0};
+}
 
 void Image::SetNativeSize() {
     if (sprite) {

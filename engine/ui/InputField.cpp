@@ -10,7 +10,11 @@ namespace engine::ui {
 namespace {
 // Byte length of the UTF-8 character starting with this byte.
 std::size_t CharLength(unsigned char lead) {
-    return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    return lead < 0x80           ? 1
+           : (lead >> 5) == 0x6  ? 2
+           : (lead >> 4) == 0xE  ? 3
+           : (lead >> 3) == 0x1E ? 4
+                                 : 1;
 }
 std::size_t CountChars(const std::string& s) {
     std::size_t n = 0;
@@ -25,7 +29,8 @@ std::string InputField::Filter(const std::string& utf8) const {
     std::string out;
     std::size_t count = CountChars(m_text);
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t len = std::min(CharLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        const std::size_t len =
+            std::min(CharLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         bool ok = c >= 0x20 && c != 0x7F;
         if (contentType == ContentType::IntegerNumber) {
@@ -96,7 +101,9 @@ void InputField::Backspace() {
     SetText(m_text.substr(0, i));
 }
 
-void InputField::EndEdit() { OnFocusChanged(false); }
+void InputField::EndEdit() {
+    OnFocusChanged(false);
+}
 
 void InputField::UpdateLabel() {
     if (Text* label = textComponent.Get()) {

@@ -27,7 +27,9 @@ public:
     // Filtered and cut to the limit; value-changed handlers run when it changes.
     void SetText(const std::string& text);
     bool isFocused() const { return m_focused; }
-    void AddOnValueChanged(const Delegate<void(const std::string&)>& h) { m_onValueChanged.push_back(h); }
+    void AddOnValueChanged(const Delegate<void(const std::string&)>& h) {
+        m_onValueChanged.push_back(h);
+    }
     void AddOnEndEdit(const Delegate<void(const std::string&)>& h) { m_onEndEdit.push_back(h); }
 
     // From the event system.

@@ -25,9 +25,9 @@ enum class PointerEventKind {
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;       // screen pixels, origin bottom left
-    Vector2 delta;          // since the last event of this pointer
-    Vector2 pressPosition;  // where the finger went down
+    Vector2 position;                 // screen pixels, origin bottom left
+    Vector2 delta;                    // since the last event of this pointer
+    Vector2 pressPosition;            // where the finger went down
     Node* pointerEnter = nullptr;     // the graphic under the pointer
     Node* pointerPress = nullptr;     // the node that took the down
     Node* rawPointerPress = nullptr;  // the graphic hit at the down

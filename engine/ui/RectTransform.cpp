@@ -15,7 +15,9 @@ RectTransform& RectTransform::Ensure(Node* node) {
     return *node->AddComponent<RectTransform>();
 }
 
-bool RectTransform::IsRoot() const { return !node() || !Of(node()->parent()); }
+bool RectTransform::IsRoot() const {
+    return !node() || !Of(node()->parent());
+}
 
 Rect RectTransform::parentRect() const {
     if (!node()) {

@@ -33,7 +33,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 
 // The content's rect in the viewport's space as min / max corners.
-void ContentBounds(const RectTransform& content, const RectTransform& view, Vector2& min, Vector2& max) {
+void ContentBounds(const RectTransform& content, const RectTransform& view, Vector2& min,
+                   Vector2& max) {
     const Matrix4x4 toView = view.node()->worldToLocal() * content.node()->localToWorld();
     const Corners c = RectCornersIn(content, toView);
     min = max = c.p[0].XY();
@@ -112,8 +113,9 @@ bool ScrollRect::LocalPoint(const PointerEventData& data, Vector2& out) const {
 }
 
 bool ScrollRect::HandlesPointer(PointerEventKind kind) const {
-    return kind == PointerEventKind::InitializePotentialDrag || kind == PointerEventKind::BeginDrag ||
-           kind == PointerEventKind::Drag || kind == PointerEventKind::EndDrag;
+    return kind == PointerEventKind::InitializePotentialDrag ||
+           kind == PointerEventKind::BeginDrag || kind == PointerEventKind::Drag ||
+           kind == PointerEventKind::EndDrag;
 }
 
 void ScrollRect::OnPointerEvent(PointerEventKind kind, PointerEventData& data) {
@@ -187,7 +189,9 @@ void ScrollRect::Notify() {
     }
 }
 
-void ScrollRect::LateUpdate() { Step(static_cast<float>(Time::Current().deltaTime)); }
+void ScrollRect::LateUpdate() {
+    Step(static_cast<float>(Time::Current().deltaTime));
+}
 
 void ScrollRect::Step(float dt) {
     RectTransform* c = content.Get();
@@ -241,7 +245,8 @@ Vector2 ScrollRect::normalizedPosition() {
         }
         return (vMin - cMin) / (cSize - vSize);
     };
-    return {axis(min.x, max.x - min.x, view.x, view.width), axis(min.y, max.y - min.y, view.y, view.height)};
+    return {axis(min.x, max.x - min.x, view.x, view.width),
+            axis(min.y, max.y - min.y, view.y, view.height)};
 }
 
 void ScrollRect::SetNormalizedPosition(Vector2 p) {

@@ -6,10 +6,10 @@
 
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/core/Component.h"
 
 namespace engine::ui {
 

@@ -34,7 +34,9 @@ void Selectable::OnPointerEvent(PointerEventKind kind, PointerEventData&) {
     }
 }
 
-void Selectable::OnDisable() { SetPressed(false); }
+void Selectable::OnDisable() {
+    SetPressed(false);
+}
 
 void Selectable::SetPressed(bool pressed) {
     if (m_pressed == pressed) {

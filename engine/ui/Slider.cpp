@@ -36,7 +36,9 @@ float Slider::normalizedValue() const {
     return m_max > m_min ? (m_value - m_min) / (m_max - m_min) : 0.0f;
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(math::Lerp(m_min, m_max, math::Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(math::Lerp(m_min, m_max, math::Clamp01(t)));
+}
 
 void Slider::UpdateVisuals() {
     const float t = normalizedValue();
@@ -76,8 +78,9 @@ void Slider::SetFromPointer(const PointerEventData& data) {
     const Vector2 p = canvas->ScreenToCanvas(data.position);
     const Vector3 local = canvas->NodeToCanvas(area).Inverse().MultiplyPoint3x4({p.x, p.y, 0});
     const Rect r = rt->rect();
-    const float t = direction == Direction::LeftToRight ? (local.x - r.x) / std::max(r.width, 1e-6f)
-                                                        : (local.y - r.y) / std::max(r.height, 1e-6f);
+    const float t = direction == Direction::LeftToRight
+                        ? (local.x - r.x) / std::max(r.width, 1e-6f)
+                        : (local.y - r.y) / std::max(r.height, 1e-6f);
     SetNormalizedValue(t);
 }
 

@@ -29,7 +29,9 @@ public:
     void SetValue(float value, bool notify = true);
     float normalizedValue() const;
     void SetNormalizedValue(float t);
-    void AddOnValueChanged(const Delegate<void(float)>& handler) { m_onValueChanged.push_back(handler); }
+    void AddOnValueChanged(const Delegate<void(float)>& handler) {
+        m_onValueChanged.push_back(handler);
+    }
     void RemoveAllOnValueChanged() { m_onValueChanged.clear(); }
 
     bool HandlesPointer(PointerEventKind kind) const override;

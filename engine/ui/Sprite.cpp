@@ -8,9 +8,12 @@
 
 namespace engine::ui {
 
-Sprite::Sprite(std::string name, std::shared_ptr<Texture> texture, Rect pixelRect, SpriteBorder border,
-               float pixelsPerUnit)
-    : m_name(std::move(name)), m_texture(std::move(texture)), m_rect(pixelRect), m_border(border),
+Sprite::Sprite(std::string name, std::shared_ptr<Texture> texture, Rect pixelRect,
+               SpriteBorder border, float pixelsPerUnit)
+    : m_name(std::move(name)),
+      m_texture(std::move(texture)),
+      m_rect(pixelRect),
+      m_border(border),
       m_pixelsPerUnit(pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f) {}
 
 Vector2 Sprite::UvAt(float px, float py) const {
@@ -36,7 +39,8 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int radius) {
     // Corners beyond this many texture pixels are drawn from a scaled-down texture.
     constexpr int kMaxTextureRadius = 160;
     const int texRadius = std::min(radius, kMaxTextureRadius);
-    const float ppu = radius > 0 ? static_cast<float>(texRadius) / static_cast<float>(radius) : 1.0f;
+    const float ppu =
+        radius > 0 ? static_cast<float>(texRadius) / static_cast<float>(radius) : 1.0f;
     // Two stretchable pixels between the corners; the outer pixel ring is the AA edge.
     const int side = 2 * texRadius + 2;
     auto texture = std::make_shared<Texture>(side, side);
@@ -57,9 +61,10 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int radius) {
     }
     texture->Apply();
     const float border = r;
-    auto sprite = std::make_shared<Sprite>("rounded" + std::to_string(radius), texture,
-                                           Rect{0, 0, static_cast<float>(side), static_cast<float>(side)},
-                                           SpriteBorder{border, border, border, border}, ppu);
+    auto sprite =
+        std::make_shared<Sprite>("rounded" + std::to_string(radius), texture,
+                                 Rect{0, 0, static_cast<float>(side), static_cast<float>(side)},
+                                 SpriteBorder{border, border, border, border}, ppu);
     cache[radius] = sprite;
     return sprite;
 }

@@ -20,8 +20,8 @@ struct SpriteBorder {
 class Sprite {
 public:
     // pixelsPerUnit: texture pixels per canvas unit when drawn at natural size (borders too).
-    Sprite(std::string name, std::shared_ptr<Texture> texture, Rect pixelRect, SpriteBorder border = {},
-           float pixelsPerUnit = 1.0f);
+    Sprite(std::string name, std::shared_ptr<Texture> texture, Rect pixelRect,
+           SpriteBorder border = {}, float pixelsPerUnit = 1.0f);
 
     const std::string& name() const { return m_name; }
     const std::shared_ptr<Texture>& texture() const { return m_texture; }

@@ -49,7 +49,9 @@ void Text::FitToContent() {
     }
 }
 
-std::shared_ptr<Material> Text::DrawMaterial() { return TextSystem::Current().material(); }
+std::shared_ptr<Material> Text::DrawMaterial() {
+    return TextSystem::Current().material();
+}
 
 void Text::Populate(UIGeometry& out) {
     TextSystem& system = TextSystem::Current();
@@ -83,7 +85,8 @@ void Text::Populate(UIGeometry& out) {
             const float y1 = top - glyph.pen.y + static_cast<float>(placed.top);
             Color c = glyph.color;
             if (useOutline) {
-                c = {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * glyph.color.a};
+                c = {outlineColor.r, outlineColor.g, outlineColor.b,
+                     outlineColor.a * glyph.color.a};
             }
             out.AddQuad({x0, y1 - static_cast<float>(placed.height)},
                         {x0 + static_cast<float>(placed.width), y1}, {placed.u0, placed.v0},

@@ -7,9 +7,13 @@
 
 namespace engine::ui {
 
-void Toggle::Start() { ShowGraphic(); }
+void Toggle::Start() {
+    ShowGraphic();
+}
 
-void Toggle::OnDestroy() { SetGroup(nullptr); }
+void Toggle::OnDestroy() {
+    SetGroup(nullptr);
+}
 
 void Toggle::SetGroup(ToggleGroup* group) {
     if (ToggleGroup* old = m_group.Get()) {
@@ -99,7 +103,9 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle) {
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return ActiveToggle() != nullptr; }
+bool ToggleGroup::AnyTogglesOn() const {
+    return ActiveToggle() != nullptr;
+}
 
 Toggle* ToggleGroup::ActiveToggle() const {
     for (const Ref<Toggle>& ref : m_toggles) {

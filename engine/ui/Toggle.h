@@ -21,7 +21,9 @@ public:
     void SetIsOn(bool on, bool notify = true);
     void SetGroup(ToggleGroup* group);
     ToggleGroup* group() const { return m_group.Get(); }
-    void AddOnValueChanged(const Delegate<void(bool)>& handler) { m_onValueChanged.push_back(handler); }
+    void AddOnValueChanged(const Delegate<void(bool)>& handler) {
+        m_onValueChanged.push_back(handler);
+    }
     bool RemoveOnValueChanged(const Delegate<void(bool)>& handler);
 
     bool HandlesPointer(PointerEventKind kind) const override;

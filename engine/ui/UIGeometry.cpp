@@ -33,7 +33,8 @@ void UIGeometry::Transform(const Matrix4x4& m) {
 namespace {
 
 UIVertex Mix(const UIVertex& a, const UIVertex& b, float t) {
-    return {Vector3::Lerp(a.position, b.position, t), Vector2::Lerp(a.uv, b.uv, t),
+    return {Vector3::Lerp(a.position, b.position, t),
+            Vector2::Lerp(a.uv, b.uv, t),
             {math::Lerp(a.color.r, b.color.r, t), math::Lerp(a.color.g, b.color.g, t),
              math::Lerp(a.color.b, b.color.b, t), math::Lerp(a.color.a, b.color.a, t)}};
 }

@@ -12,7 +12,9 @@
 
 namespace engine::ui {
 
-UISystem& UISystem::Current() { return World::Current().Service<UISystem>(); }
+UISystem& UISystem::Current() {
+    return World::Current().Service<UISystem>();
+}
 
 UISystem* UISystem::Find() {
     World* world = World::TryCurrent();
@@ -22,14 +24,16 @@ UISystem* UISystem::Find() {
 UISystem::UISystem() {
     // The render system hooks first, so canvases draw after the scene cameras.
     RenderSystem::Current();
-    Engine::Current().loop().AddPhaseHandler(FramePhase::Render, Action::Bind<&UISystem::Render>(this));
+    Engine::Current().loop().AddPhaseHandler(FramePhase::Render,
+                                             Action::Bind<&UISystem::Render>(this));
     m_hooked = true;
 }
 
 UISystem::~UISystem() {
     if (m_hooked) {
         if (Engine* engine = World::Current().FindService<Engine>()) {
-            engine->loop().RemovePhaseHandler(FramePhase::Render, Action::Bind<&UISystem::Render>(this));
+            engine->loop().RemovePhaseHandler(FramePhase::Render,
+                                              Action::Bind<&UISystem::Render>(this));
         }
     }
 }
@@ -40,7 +44,9 @@ void UISystem::Register(Canvas* canvas) {
     }
 }
 
-void UISystem::Unregister(Canvas* canvas) { std::erase(m_canvases, canvas); }
+void UISystem::Unregister(Canvas* canvas) {
+    std::erase(m_canvases, canvas);
+}
 
 std::vector<Canvas*> UISystem::DrawOrder() const {
     std::vector<Canvas*> out;
@@ -146,8 +152,8 @@ void UISystem::Render() {
     for (Canvas* canvas : DrawOrder()) {
         Layout(*canvas);
         const Vector2 size = canvas->size();
-        const Matrix4x4 projection =
-            Matrix4x4::Ortho(-0.5f * size.x, 0.5f * size.x, -0.5f * size.y, 0.5f * size.y, -10000.0f, 10000.0f);
+        const Matrix4x4 projection = Matrix4x4::Ortho(-0.5f * size.x, 0.5f * size.x, -0.5f * size.y,
+                                                      0.5f * size.y, -10000.0f, 10000.0f);
         rs.BeginPass(nullptr, projection, true);
         for (Graphic* graphic : Graphics(*canvas)) {
             geometry.Clear();

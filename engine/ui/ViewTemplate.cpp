@@ -30,7 +30,9 @@ struct ViewLook {
     std::function<std::shared_ptr<Sprite>(const std::string&)> spriteResolver;
 };
 
-ViewLook& Look() { return World::Current().Service<ViewLook>(); }
+ViewLook& Look() {
+    return World::Current().Service<ViewLook>();
+}
 
 // Steps queued while a tree is being built.
 std::vector<std::function<void(Node*)>>*& PendingSteps() {
@@ -47,7 +49,8 @@ std::string AssetsDirectory() {
     return GAME_ASSETS_DIR;
 }
 
-std::shared_ptr<const ViewTemplate> ViewTemplate::Parse(const std::string& text, const std::string& source) {
+std::shared_ptr<const ViewTemplate> ViewTemplate::Parse(const std::string& text,
+                                                        const std::string& source) {
     auto doc = std::make_shared<nlohmann::json>();
     try {
         *doc = nlohmann::json::parse(text);
@@ -79,11 +82,17 @@ std::shared_ptr<const ViewTemplate> ViewTemplate::LoadFile(const std::string& pa
     return Parse(text.str(), path);
 }
 
-void ViewBuilder::RegisterKind(const std::string& kind, KindFactory factory) { Kinds()[kind] = std::move(factory); }
+void ViewBuilder::RegisterKind(const std::string& kind, KindFactory factory) {
+    Kinds()[kind] = std::move(factory);
+}
 
-bool ViewBuilder::HasKind(const std::string& kind) { return Kinds().count(kind) != 0 || IsEngineKind(kind); }
+bool ViewBuilder::HasKind(const std::string& kind) {
+    return Kinds().count(kind) != 0 || IsEngineKind(kind);
+}
 
-void ViewBuilder::SetPalette(const nlohmann::json& palette) { Look().palette = palette; }
+void ViewBuilder::SetPalette(const nlohmann::json& palette) {
+    Look().palette = palette;
+}
 
 Color ViewBuilder::ParseColor(const nlohmann::json& value, const std::string& where) {
     if (value.is_string()) {
@@ -108,7 +117,8 @@ Color ViewBuilder::ParseColor(const nlohmann::json& value, const std::string& wh
     throw TemplateError(where + ": a colour is \"#RRGGBB[AA]\", \"@name\" or [r, g, b, a]");
 }
 
-void ViewBuilder::SetSpriteResolver(std::function<std::shared_ptr<Sprite>(const std::string&)> resolver) {
+void ViewBuilder::SetSpriteResolver(
+    std::function<std::shared_ptr<Sprite>(const std::string&)> resolver) {
     Look().spriteResolver = std::move(resolver);
 }
 
@@ -202,8 +212,8 @@ void ApplyRect(RectTransform& rt, const nlohmann::json& rect, const std::string&
 
 }  // namespace
 
-Node* ViewBuilder::BuildSpec(const std::shared_ptr<const nlohmann::json>& document, const nlohmann::json& spec,
-                             Node* parent, const std::string& where) {
+Node* ViewBuilder::BuildSpec(const std::shared_ptr<const nlohmann::json>& document,
+                             const nlohmann::json& spec, Node* parent, const std::string& where) {
     if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string()) {
         throw TemplateError(where + ": every node needs a \"name\"");
     }

@@ -35,7 +35,8 @@ struct ViewTemplate {
     const nlohmann::json& root() const { return document->at("root"); }
 
     // Throws TemplateError naming `source` for bad JSON or a bad shape.
-    static std::shared_ptr<const ViewTemplate> Parse(const std::string& text, const std::string& source);
+    static std::shared_ptr<const ViewTemplate> Parse(const std::string& text,
+                                                     const std::string& source);
     static std::shared_ptr<const ViewTemplate> LoadFile(const std::string& path);
 };
 
@@ -63,14 +64,15 @@ public:
     // stand-in.
     static void SetPalette(const nlohmann::json& palette);
     static Color ParseColor(const nlohmann::json& value, const std::string& where);
-    static void SetSpriteResolver(std::function<std::shared_ptr<Sprite>(const std::string&)> resolver);
+    static void SetSpriteResolver(
+        std::function<std::shared_ptr<Sprite>(const std::string&)> resolver);
     static std::shared_ptr<Sprite> ResolveSprite(const std::string& path);
 
     // Builds the template's tree under parent; throws TemplateError naming the template and
     // node for unknown kinds, bad values and references to missing nodes.
     static Node* Build(const ViewTemplate& view, Node* parent);
-    static Node* BuildSpec(const std::shared_ptr<const nlohmann::json>& document, const nlohmann::json& spec,
-                           Node* parent, const std::string& where);
+    static Node* BuildSpec(const std::shared_ptr<const nlohmann::json>& document,
+                           const nlohmann::json& spec, Node* parent, const std::string& where);
     // A new copy of a built node (from its template part) under parent.
     static Node* Instantiate(const Node* original, Node* parent);
     // Queued by kind factories: runs once the whole tree exists, with its root.

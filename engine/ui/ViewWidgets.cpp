@@ -22,16 +22,15 @@ namespace engine::ui {
 namespace {
 
 const std::set<std::string>& EngineKinds() {
-    static const std::set<std::string> kinds = {"Canvas", "CanvasScaler", "Image", "RawImage",
-                                                "Text", "Button", "Toggle", "ToggleGroup",
-                                                "Slider", "InputField", "ScrollRect", "GridView",
-                                                "RectMask"};
+    static const std::set<std::string> kinds = {
+        "Canvas",      "CanvasScaler", "Image",      "RawImage",   "Text",     "Button",  "Toggle",
+        "ToggleGroup", "Slider",       "InputField", "ScrollRect", "GridView", "RectMask"};
     return kinds;
 }
 
 template <typename E>
-E Pick(const nlohmann::json& props, const char* key, const std::map<std::string, E>& names, E fallback,
-       const std::string& where) {
+E Pick(const nlohmann::json& props, const char* key, const std::map<std::string, E>& names,
+       E fallback, const std::string& where) {
     if (!props.contains(key)) {
         return fallback;
     }
@@ -55,7 +54,8 @@ void Later(const nlohmann::json& props, const char* key, const std::string& wher
         Node* found = root->FindDeep(target);
         T* component = found ? found->GetComponent<T>() : nullptr;
         if (!component) {
-            throw TemplateError(at + ": " + key + " \"" + target + "\" names no node with that widget");
+            throw TemplateError(at + ": " + key + " \"" + target +
+                                "\" names no node with that widget");
         }
         set(component);
     });
@@ -98,10 +98,13 @@ const std::map<std::string, TextAnchor>& Alignments() {
 
 }  // namespace
 
-bool IsEngineKind(const std::string& kind) { return EngineKinds().count(kind) != 0; }
+bool IsEngineKind(const std::string& kind) {
+    return EngineKinds().count(kind) != 0;
+}
 
 void AddEngineWidget(Node* node, const std::string& kind, const nlohmann::json& p,
-                     const std::shared_ptr<const nlohmann::json>& document, const std::string& where) {
+                     const std::shared_ptr<const nlohmann::json>& document,
+                     const std::string& where) {
     const std::string at = where + " " + kind;
     if (kind == "Canvas") {
         auto* c = node->AddComponent<Canvas>();
@@ -121,7 +124,8 @@ void AddEngineWidget(Node* node, const std::string& kind, const nlohmann::json& 
             img->sprite = ViewBuilder::ResolveSprite(p["sprite"].get<std::string>());
         }
         img->type = Pick<ImageType>(p, "type",
-                                    {{"simple", ImageType::Simple}, {"sliced", ImageType::Sliced},
+                                    {{"simple", ImageType::Simple},
+                                     {"sliced", ImageType::Sliced},
                                      {"filled", ImageType::Filled}},
                                     ImageType::Simple, at);
         img->fillMethod = Pick<FillMethod>(p, "fill",
@@ -139,7 +143,8 @@ void AddEngineWidget(Node* node, const std::string& kind, const nlohmann::json& 
         ReadGraphic(*raw, p, at);
         if (p.contains("uv")) {
             const auto& uv = p["uv"];
-            raw->uvRect = {uv.at(0).get<float>(), uv.at(1).get<float>(), uv.at(2).get<float>(), uv.at(3).get<float>()};
+            raw->uvRect = {uv.at(0).get<float>(), uv.at(1).get<float>(), uv.at(2).get<float>(),
+                           uv.at(3).get<float>()};
         }
     } else if (kind == "Text") {
         auto* t = node->AddComponent<Text>();
@@ -183,9 +188,11 @@ void AddEngineWidget(Node* node, const std::string& kind, const nlohmann::json& 
     } else if (kind == "Slider") {
         auto* slider = node->AddComponent<Slider>();
         ReadSelectable(*slider, p, at);
-        slider->direction = Pick<Slider::Direction>(
-            p, "direction", {{"leftToRight", Slider::Direction::LeftToRight}, {"bottomToTop", Slider::Direction::BottomToTop}},
-            Slider::Direction::LeftToRight, at);
+        slider->direction =
+            Pick<Slider::Direction>(p, "direction",
+                                    {{"leftToRight", Slider::Direction::LeftToRight},
+                                     {"bottomToTop", Slider::Direction::BottomToTop}},
+                                    Slider::Direction::LeftToRight, at);
         slider->wholeNumbers = p.value("whole", false);
         slider->SetRange(p.value("min", 0.0f), p.value("max", 1.0f));
         const float value = p.value("value", 0.0f);
@@ -209,12 +216,12 @@ void AddEngineWidget(Node* node, const std::string& kind, const nlohmann::json& 
         auto* field = node->AddComponent<InputField>();
         ReadSelectable(*field, p, at);
         field->characterLimit = p.value("limit", 0);
-        field->contentType = Pick<InputField::ContentType>(
-            p, "content",
-            {{"standard", InputField::ContentType::Standard},
-             {"integer", InputField::ContentType::IntegerNumber},
-             {"alphanumeric", InputField::ContentType::Alphanumeric}},
-            InputField::ContentType::Standard, at);
+        field->contentType =
+            Pick<InputField::ContentType>(p, "content",
+                                          {{"standard", InputField::ContentType::Standard},
+                                           {"integer", InputField::ContentType::IntegerNumber},
+                                           {"alphanumeric", InputField::ContentType::Alphanumeric}},
+                                          InputField::ContentType::Standard, at);
         Ref<InputField> ref(field);
         Later<Text>(p, "textNode", at, [ref](Text* t) {
             if (ref.Get()) {
@@ -265,8 +272,8 @@ void AddEngineWidget(Node* node, const std::string& kind, const nlohmann::json& 
             const nlohmann::json* cellSpec = &p["cell"];
             std::shared_ptr<const nlohmann::json> doc = document;
             const std::string cellWhere = at + " cell";
-            grid->createCell = Delegate<Node*(Node*)>::Keyed(
-                grid, [doc, cellSpec, cellWhere](Node* content) {
+            grid->createCell =
+                Delegate<Node*(Node*)>::Keyed(grid, [doc, cellSpec, cellWhere](Node* content) {
                     return ViewBuilder::BuildSpec(doc, *cellSpec, content, cellWhere);
                 });
         }

@@ -15,6 +15,7 @@ namespace engine::ui {
 
 bool IsEngineKind(const std::string& kind);
 void AddEngineWidget(Node* node, const std::string& kind, const nlohmann::json& props,
-                     const std::shared_ptr<const nlohmann::json>& document, const std::string& where);
+                     const std::shared_ptr<const nlohmann::json>& document,
+                     const std::string& where);
 
 }  // namespace engine::ui

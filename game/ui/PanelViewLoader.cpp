@@ -6,24 +6,27 @@
 #include "game/framework/utils/Tools.h"
 #include "game/ui/UIWidgets.h"
 
-PanelViewLoader& PanelViewLoader::Current() { return engine::World::Current().Service<PanelViewLoader>(); }
+PanelViewLoader& PanelViewLoader::Current() {
+    return engine::World::Current().Service<PanelViewLoader>();
+}
 
 PanelViewLoader::PanelViewLoader() {
     RegisterUiKinds();
     source = [](const std::string& name) {
-        return engine::ui::ViewTemplate::LoadFile(engine::ui::AssetsDirectory() + "/ui/" + name + ".json");
+        return engine::ui::ViewTemplate::LoadFile(engine::ui::AssetsDirectory() + "/ui/" + name +
+                                                  ".json");
     };
     LoadPalette();
-    engine::Engine::Current().loop().AddPhaseHandler(engine::FramePhase::Update,
-                                                     engine::Action::Bind<&PanelViewLoader::OnUpdate>(this));
+    engine::Engine::Current().loop().AddPhaseHandler(
+        engine::FramePhase::Update, engine::Action::Bind<&PanelViewLoader::OnUpdate>(this));
     m_hooked = true;
 }
 
 PanelViewLoader::~PanelViewLoader() {
     if (m_hooked) {
         if (auto* engine = engine::World::Current().FindService<engine::Engine>()) {
-            engine->loop().RemovePhaseHandler(engine::FramePhase::Update,
-                                              engine::Action::Bind<&PanelViewLoader::OnUpdate>(this));
+            engine->loop().RemovePhaseHandler(
+                engine::FramePhase::Update, engine::Action::Bind<&PanelViewLoader::OnUpdate>(this));
         }
     }
 }
@@ -40,7 +43,9 @@ void PanelViewLoader::LoadPalette() {
     }
 }
 
-void PanelViewLoader::Load(const std::string& name, Done done) { m_pending.push_back({name, std::move(done)}); }
+void PanelViewLoader::Load(const std::string& name, Done done) {
+    m_pending.push_back({name, std::move(done)});
+}
 
 PanelViewLoader::ViewPtr PanelViewLoader::Get(const std::string& name) {
     if (auto it = m_cache.find(name); it != m_cache.end()) {
@@ -66,7 +71,8 @@ void PanelViewLoader::DeliverPending() {
         try {
             view = Get(p.name);
         } catch (const std::exception& e) {
-            Tools::Debug(GlobalEnum::DebugColor::Red, std::string("界面加载失败:") + p.name + " " + e.what());
+            Tools::Debug(GlobalEnum::DebugColor::Red,
+                         std::string("界面加载失败:") + p.name + " " + e.what());
         }
         if (p.done) {
             p.done(view);

@@ -25,7 +25,8 @@ void ToolsUi::SetParent(Node* node, Node* parent) {
     }
 }
 
-void ToolsUi::TextRollAnimation(engine::Vector3 startPos, engine::ui::Text* text, engine::ui::RectTransform*) {
+void ToolsUi::TextRollAnimation(engine::Vector3 startPos, engine::ui::Text* text,
+                                engine::ui::RectTransform*) {
     if (!text || !text->fitWidth) {
         return;
     }
@@ -34,7 +35,8 @@ void ToolsUi::TextRollAnimation(engine::Vector3 startPos, engine::ui::Text* text
     text->FitToContent();
     node->SetLocalPosition(startPos);
     const float width = text->rectTransform().rect().width;
-    engine::tween::LocalMove(node, {-width, startPos.y, startPos.z}, 5.0)->SetEase(engine::tween::Ease::Linear);
+    engine::tween::LocalMove(node, {-width, startPos.y, startPos.z}, 5.0)
+        ->SetEase(engine::tween::Ease::Linear);
 }
 
 void ToolsUi::TextRollAnimation(engine::Vector3 startPos, Node* node, engine::ui::RectTransform*,
@@ -45,7 +47,8 @@ void ToolsUi::TextRollAnimation(engine::Vector3 startPos, Node* node, engine::ui
     engine::tween::Kill(node);
     node->SetLocalPosition(startPos);
     const float screenWidth = static_cast<float>(engine::RenderSystem::Current().screenWidth());
-    auto move = engine::tween::LocalMove(node, {-screenWidth - 825.0f, startPos.y, startPos.z}, 10.0);
+    auto move =
+        engine::tween::LocalMove(node, {-screenWidth - 825.0f, startPos.y, startPos.z}, 10.0);
     move->SetEase(engine::tween::Ease::Linear);
     move->OnComplete(engine::Action::Keyed(node, [callBack] {
         if (TimeMgr* timers = TimeMgr::Instance(); timers && callBack) {

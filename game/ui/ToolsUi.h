@@ -24,9 +24,10 @@ public:
 
     // For a text that sizes itself to its content: stops its animations, fits its width,
     // places it at startPos and moves it to x = -(its width) in 5 s at constant speed.
-    static void TextRollAnimation(engine::Vector3 startPos, engine::ui::Text* text, engine::ui::RectTransform* maskRect);
+    static void TextRollAnimation(engine::Vector3 startPos, engine::ui::Text* text,
+                                  engine::ui::RectTransform* maskRect);
     // Stops the node's animations, places it at startPos, moves its local x to
     // -(screen width) - 825 in 10 s, and calls callBack 2 s after it arrives.
-    static void TextRollAnimation(engine::Vector3 startPos, engine::Node* node, engine::ui::RectTransform* maskRect,
-                                  engine::Action callBack);
+    static void TextRollAnimation(engine::Vector3 startPos, engine::Node* node,
+                                  engine::ui::RectTransform* maskRect, engine::Action callBack);
 };

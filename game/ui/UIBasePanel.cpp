@@ -154,7 +154,8 @@ void UIBasePanel::InitCloseTween() {
     m_CustomCloseSequence = false;
 }
 
-std::shared_ptr<engine::tween::Sequence> UIBasePanel::AppendOpenTween(const engine::tween::TweenPtr& t) {
+std::shared_ptr<engine::tween::Sequence> UIBasePanel::AppendOpenTween(
+    const engine::tween::TweenPtr& t) {
     if (!m_OpenSequence) {
         InitOpenTween();
     }
@@ -165,7 +166,8 @@ std::shared_ptr<engine::tween::Sequence> UIBasePanel::AppendOpenTween(const engi
     return m_OpenSequence;
 }
 
-std::shared_ptr<engine::tween::Sequence> UIBasePanel::JoinOpenTween(const engine::tween::TweenPtr& t) {
+std::shared_ptr<engine::tween::Sequence> UIBasePanel::JoinOpenTween(
+    const engine::tween::TweenPtr& t) {
     if (!m_OpenSequence) {
         InitOpenTween();
     }
@@ -175,7 +177,8 @@ std::shared_ptr<engine::tween::Sequence> UIBasePanel::JoinOpenTween(const engine
     return m_OpenSequence;
 }
 
-std::shared_ptr<engine::tween::Sequence> UIBasePanel::AppendCloseTween(const engine::tween::TweenPtr& t) {
+std::shared_ptr<engine::tween::Sequence> UIBasePanel::AppendCloseTween(
+    const engine::tween::TweenPtr& t) {
     if (!m_CloseSequence) {
         InitCloseTween();
     }

@@ -11,7 +11,9 @@ std::map<std::string, UIBasePanelCtrl::Factory>& Kinds() {
 }
 }  // namespace
 
-void UIBasePanelCtrl::Awake() { ctrlCanvas = GetComponent<engine::ui::Canvas>(); }
+void UIBasePanelCtrl::Awake() {
+    ctrlCanvas = GetComponent<engine::ui::Canvas>();
+}
 
 void UIBasePanelCtrl::Disabled() {
     UIFEventAutoRelease::Disabled();
@@ -20,7 +22,9 @@ void UIBasePanelCtrl::Disabled() {
     }
 }
 
-void UIBasePanelCtrl::RegisterKind(const std::string& name, Factory factory) { Kinds()[name] = std::move(factory); }
+void UIBasePanelCtrl::RegisterKind(const std::string& name, Factory factory) {
+    Kinds()[name] = std::move(factory);
+}
 
 UIBasePanelCtrl* UIBasePanelCtrl::Create(const std::string& kind, engine::Node* node) {
     if (kind.empty()) {
@@ -33,4 +37,6 @@ UIBasePanelCtrl* UIBasePanelCtrl::Create(const std::string& kind, engine::Node* 
     return it->second(node);
 }
 
-bool UIBasePanelCtrl::HasKind(const std::string& kind) { return kind.empty() || Kinds().count(kind) != 0; }
+bool UIBasePanelCtrl::HasKind(const std::string& kind) {
+    return kind.empty() || Kinds().count(kind) != 0;
+}

@@ -30,7 +30,8 @@ public:
     static void RegisterKind(const std::string& name, Factory factory);
     template <typename T>
     static void RegisterKind(const std::string& name) {
-        RegisterKind(name, [](engine::Node* node) -> UIBasePanelCtrl* { return node->AddComponent<T>(); });
+        RegisterKind(
+            name, [](engine::Node* node) -> UIBasePanelCtrl* { return node->AddComponent<T>(); });
     }
     // A controller of that kind on the node; a plain one for an empty name. Throws a
     // TemplateError for an unknown kind.

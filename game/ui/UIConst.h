@@ -37,11 +37,34 @@ struct UIConst {
     static constexpr std::string_view DailyDividendsPanel = "DailyDividendsPanel";
 
     // Every name above, in order.
-    static constexpr std::string_view All[] = {
-        UiMainPanel, IdiomGamePanel, GameBtnPanel, TextTipsPanel, SettingPanel, LoginPanel,
-        RedPacketPanel, DailyPanel, TaskPanel, PiggyBankPanel, CommonTipsPanel, BindWechatPanel,
-        WithdrawalNoticePanel, WithdrawalRecordPanel, MyPursePanel, WeChatVerificationPanel,
-        UpdataPanel, CertificationPanel, DelayTipsPanel, MoreAppPanel, AccountPanel, MinePanel,
-        GuidePanel, PicShowPanel, LoadingPanel, GetPropsPanel, PermissionPanel, TipsVideoPanel,
-        WeiXinWithdrawalPanel, DailyDividendsPanel};
+    static constexpr std::string_view All[] = {UiMainPanel,
+                                               IdiomGamePanel,
+                                               GameBtnPanel,
+                                               TextTipsPanel,
+                                               SettingPanel,
+                                               LoginPanel,
+                                               RedPacketPanel,
+                                               DailyPanel,
+                                               TaskPanel,
+                                               PiggyBankPanel,
+                                               CommonTipsPanel,
+                                               BindWechatPanel,
+                                               WithdrawalNoticePanel,
+                                               WithdrawalRecordPanel,
+                                               MyPursePanel,
+                                               WeChatVerificationPanel,
+                                               UpdataPanel,
+                                               CertificationPanel,
+                                               DelayTipsPanel,
+                                               MoreAppPanel,
+                                               AccountPanel,
+                                               MinePanel,
+                                               GuidePanel,
+                                               PicShowPanel,
+                                               LoadingPanel,
+                                               GetPropsPanel,
+                                               PermissionPanel,
+                                               TipsVideoPanel,
+                                               WeiXinWithdrawalPanel,
+                                               DailyDividendsPanel};
 };

@@ -48,7 +48,8 @@ std::vector<PointerHandler>* UIEvent::ListFor(PointerEventKind kind) {
     }
 }
 
-void UIEvent::AddListener(engine::Node* widget, PointerEventKind kind, const PointerHandler& handler) {
+void UIEvent::AddListener(engine::Node* widget, PointerEventKind kind,
+                          const PointerHandler& handler) {
     if (!widget) {
         return;
     }
@@ -65,7 +66,8 @@ void UIEvent::AddListener(engine::Node* widget, PointerEventKind kind, const Poi
     }
 }
 
-void UIEvent::RemoveListener(engine::Node* widget, PointerEventKind kind, const PointerHandler& handler) {
+void UIEvent::RemoveListener(engine::Node* widget, PointerEventKind kind,
+                             const PointerHandler& handler) {
     auto& map = m_UIEvents();
     auto it = map.find(widget);
     if (it == map.end() || !it->second.Get()) {
@@ -86,7 +88,8 @@ bool UIEvent::HandlesPointer(PointerEventKind kind) const {
     if (kind == PointerEventKind::InitializePotentialDrag) {
         return false;
     }
-    if (kind == PointerEventKind::BeginDrag || kind == PointerEventKind::Drag || kind == PointerEventKind::EndDrag) {
+    if (kind == PointerEventKind::BeginDrag || kind == PointerEventKind::Drag ||
+        kind == PointerEventKind::EndDrag) {
         // A drag is taken whole or not at all.
         return !OnBeginDragNotify.empty() || !OnDragNotify.empty() || !OnEndDragNotify.empty();
     }

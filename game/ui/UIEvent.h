@@ -30,8 +30,10 @@ public:
 
     // The widget's receiver, attached when missing.
     static UIEvent* Get(engine::Node* widget);
-    static void AddListener(engine::Node* widget, PointerEventKind kind, const PointerHandler& handler);
-    static void RemoveListener(engine::Node* widget, PointerEventKind kind, const PointerHandler& handler);
+    static void AddListener(engine::Node* widget, PointerEventKind kind,
+                            const PointerHandler& handler);
+    static void RemoveListener(engine::Node* widget, PointerEventKind kind,
+                               const PointerHandler& handler);
     // The World's map from widget to receiver (m_UIEvents).
     static std::map<const engine::Node*, engine::Ref<UIEvent>>& m_UIEvents();
 

@@ -11,7 +11,9 @@
 
 using engine::Node;
 
-UIManager::UIManager() { RegisterUiKinds(); }
+UIManager::UIManager() {
+    RegisterUiKinds();
+}
 
 UIManager::~UIManager() {
     // Panels go first: their sequences and handles refer to the views.
@@ -19,8 +21,12 @@ UIManager::~UIManager() {
     m_PanelDics.clear();
 }
 
-int UIManager::LayerUI2D() { return static_cast<int>(GlobalEnum::Layer::UI2D); }
-int UIManager::LayerDisUI() { return static_cast<int>(GlobalEnum::Layer::DisUI); }
+int UIManager::LayerUI2D() {
+    return static_cast<int>(GlobalEnum::Layer::UI2D);
+}
+int UIManager::LayerDisUI() {
+    return static_cast<int>(GlobalEnum::Layer::DisUI);
+}
 
 void UIManager::Awake() {
     Node* self = node();
@@ -63,7 +69,9 @@ void UIManager::PopPanel(UIBasePanel* panel) {
     }
 }
 
-UIBasePanel* UIManager::GetTopPanel() const { return m_BasePanels.empty() ? nullptr : m_BasePanels.back(); }
+UIBasePanel* UIManager::GetTopPanel() const {
+    return m_BasePanels.empty() ? nullptr : m_BasePanels.back();
+}
 
 int UIManager::GetPlayerIndex() const {
     const UIBasePanel* top = GetTopPanel();
@@ -89,4 +97,6 @@ void UIManager::SetMask(Node* parent) {
     maskNode->SetLocalScale({1, 1, 1});
 }
 
-void UIManager::LogOpen(bool open) { Tools::Debug(GlobalEnum::DebugColor::Normal, open ? "True" : "False"); }
+void UIManager::LogOpen(bool open) {
+    Tools::Debug(GlobalEnum::DebugColor::Normal, open ? "True" : "False");
+}

@@ -11,7 +11,8 @@
 #include "engine/ui/ViewTemplate.h"
 #include "game/ui/UIBasePanelCtrl.h"
 
-void UISlider::OnPointerEvent(engine::ui::PointerEventKind kind, engine::ui::PointerEventData& data) {
+void UISlider::OnPointerEvent(engine::ui::PointerEventKind kind,
+                              engine::ui::PointerEventData& data) {
     engine::ui::Slider::OnPointerEvent(kind, data);
     if (kind == engine::ui::PointerEventKind::Up && onValueChangeEnd) {
         onValueChangeEnd(value());
@@ -43,7 +44,9 @@ void RawImageUV::Step(float dt) {
     offset = result;
 }
 
-void RawImageUV::Update() { Step(static_cast<float>(engine::Time::Current().deltaTime)); }
+void RawImageUV::Update() {
+    Step(static_cast<float>(engine::Time::Current().deltaTime));
+}
 
 void UIScale::Start() {
     engine::tween::Scale(node(), trfScale, speed)
@@ -53,16 +56,20 @@ void UIScale::Start() {
 
 void Rotate::Update() {
     const float step = DegreesPerSecond * static_cast<float>(engine::Time::Current().deltaTime);
-    node()->SetLocalRotation(node()->localRotation() * engine::Quaternion::AngleAxis(step, {0, 1, 0}));
+    node()->SetLocalRotation(node()->localRotation() *
+                             engine::Quaternion::AngleAxis(step, {0, 1, 0}));
 }
 
 namespace {
 
 engine::tween::Ease EaseNamed(const std::string& name) {
     static const std::map<std::string, engine::tween::Ease> eases = {
-        {"linear", engine::tween::Ease::Linear},     {"inQuad", engine::tween::Ease::InQuad},
-        {"outQuad", engine::tween::Ease::OutQuad},   {"inOutQuad", engine::tween::Ease::InOutQuad},
-        {"outCubic", engine::tween::Ease::OutCubic}, {"inOutCubic", engine::tween::Ease::InOutCubic}};
+        {"linear", engine::tween::Ease::Linear},
+        {"inQuad", engine::tween::Ease::InQuad},
+        {"outQuad", engine::tween::Ease::OutQuad},
+        {"inOutQuad", engine::tween::Ease::InOutQuad},
+        {"outCubic", engine::tween::Ease::OutCubic},
+        {"inOutCubic", engine::tween::Ease::InOutCubic}};
     auto it = eases.find(name);
     if (it == eases.end()) {
         throw engine::ui::TemplateError("unknown ease \"" + name + "\"");
@@ -129,16 +136,16 @@ void RegisterUiKinds() {
         auto* s = node->AddComponent<UIScale>();
         if (p.contains("trfScale")) {
             const auto& v = p["trfScale"];
-            s->trfScale = {v.at(0).get<float>(), v.at(1).get<float>(), v.size() > 2 ? v[2].get<float>() : 1.0f};
+            s->trfScale = {v.at(0).get<float>(), v.at(1).get<float>(),
+                           v.size() > 2 ? v[2].get<float>() : 1.0f};
         }
         s->speed = p.value("speed", 1.0f);
         const std::string loop = p.value("loop", std::string("yoyo"));
-        s->loopType = loop == "restart" ? engine::tween::LoopType::Restart
+        s->loopType = loop == "restart"       ? engine::tween::LoopType::Restart
                       : loop == "incremental" ? engine::tween::LoopType::Incremental
                                               : engine::tween::LoopType::Yoyo;
         s->ease = EaseNamed(p.value("ease", std::string("linear")));
     });
-    ViewBuilder::RegisterKind("Rotate", [](engine::Node* node, const nlohmann::json&) {
-        node->AddComponent<Rotate>();
-    });
+    ViewBuilder::RegisterKind(
+        "Rotate", [](engine::Node* node, const nlohmann::json&) { node->AddComponent<Rotate>(); });
 }

@@ -18,7 +18,8 @@ public:
 class UISlider : public engine::ui::Slider {
 public:
     engine::Delegate<void(float)> onValueChangeEnd;
-    void OnPointerEvent(engine::ui::PointerEventKind kind, engine::ui::PointerEventData& data) override;
+    void OnPointerEvent(engine::ui::PointerEventKind kind,
+                        engine::ui::PointerEventData& data) override;
 };
 
 // Catches touches and draws nothing.

@@ -15,7 +15,9 @@ CommonTipsPanel::CommonTipsPanel(UIOpenParam param)
     RegisterTipsKinds();
 }
 
-CommonTipsPanelCtrl* CommonTipsPanel::Ctrl() const { return dynamic_cast<CommonTipsPanelCtrl*>(mCtrlBase.Get()); }
+CommonTipsPanelCtrl* CommonTipsPanel::Ctrl() const {
+    return dynamic_cast<CommonTipsPanelCtrl*>(mCtrlBase.Get());
+}
 
 void CommonTipsPanel::OnOpen(UIOpenParam param) {
     UIBasePanel::OnOpen(param);
@@ -53,9 +55,13 @@ void CommonTipsPanel::Confirm() {
     Close();
 }
 
-void CommonTipsPanel::OnOkBtnClick(PointerEventData&) { Confirm(); }
+void CommonTipsPanel::OnOkBtnClick(PointerEventData&) {
+    Confirm();
+}
 
-void CommonTipsPanel::OnCloseBtnClick(PointerEventData&) { Confirm(); }
+void CommonTipsPanel::OnCloseBtnClick(PointerEventData&) {
+    Confirm();
+}
 
 void CommonTipsPanel::Close(engine::Action callBack) {
     if (CommonTipsPanelCtrl* ctrl = Ctrl(); ctrl && !ctrl->m_AlwaysShow) {

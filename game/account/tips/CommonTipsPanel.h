@@ -14,8 +14,11 @@
 class CommonTipsPanelParam : public UIOpenParameterBase {
 public:
     CommonTipsPanelParam() = default;
-    CommonTipsPanelParam(std::string tip, bool showClose, engine::Action okAction = {}, engine::Action openAction = {})
-        : TipStr(std::move(tip)), isShowCloseBtn(showClose), OkBtnAction(std::move(okAction)),
+    CommonTipsPanelParam(std::string tip, bool showClose, engine::Action okAction = {},
+                         engine::Action openAction = {})
+        : TipStr(std::move(tip)),
+          isShowCloseBtn(showClose),
+          OkBtnAction(std::move(okAction)),
           OpenAction(std::move(openAction)) {}
     std::string TipStr;
     bool isShowCloseBtn = true;

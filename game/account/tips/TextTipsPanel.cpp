@@ -3,8 +3,8 @@
 #include "engine/core/Node.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/ViewTemplate.h"
-#include "game/framework/utils/Tools.h"
 #include "game/account/tips/Tips.h"
+#include "game/framework/utils/Tools.h"
 #include "game/ui/UIConst.h"
 
 void TextTipItem::Show(const std::string& text, engine::Delegate<void(TextTipItem*)> onDone) {
@@ -35,11 +35,14 @@ void TextTipsPanelCtrl::Bind(const engine::ui::ViewBinder& view) {
     TipItem = view.Require<TextTipItem>("TipItem");
 }
 
-TextTipsPanel::TextTipsPanel(UIOpenParam param) : UIBasePanel(std::string(UIConst::TextTipsPanel), std::move(param)) {
+TextTipsPanel::TextTipsPanel(UIOpenParam param)
+    : UIBasePanel(std::string(UIConst::TextTipsPanel), std::move(param)) {
     RegisterTipsKinds();
 }
 
-TextTipsPanelCtrl* TextTipsPanel::Ctrl() const { return dynamic_cast<TextTipsPanelCtrl*>(mCtrlBase.Get()); }
+TextTipsPanelCtrl* TextTipsPanel::Ctrl() const {
+    return dynamic_cast<TextTipsPanelCtrl*>(mCtrlBase.Get());
+}
 
 void TextTipsPanel::OnOpen(UIOpenParam param) {
     UIBasePanel::OnOpen(param);
@@ -59,11 +62,14 @@ void TextTipsPanel::ShowTip(const std::string& text) {
         m_Items.pop_front();
     }
     if (!item) {
-        engine::Node* copy = engine::ui::ViewBuilder::Instantiate(ctrl->TipItem->node(), ctrl->TipsParentTrans);
+        engine::Node* copy =
+            engine::ui::ViewBuilder::Instantiate(ctrl->TipItem->node(), ctrl->TipsParentTrans);
         copy->SetLocalPosition({0, 0, 0});
         item = copy->GetComponent<TextTipItem>();
     }
     item->Show(text, engine::Delegate<void(TextTipItem*)>::Bind<&TextTipsPanel::OnTipDone>(this));
 }
 
-void TextTipsPanel::OnTipDone(TextTipItem* item) { m_Items.emplace_back(item); }
+void TextTipsPanel::OnTipDone(TextTipItem* item) {
+    m_Items.emplace_back(item);
+}

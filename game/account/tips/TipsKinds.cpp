@@ -10,7 +10,7 @@ void RegisterTipsKinds() {
     UIBasePanelCtrl::RegisterKind<TextTipsPanelCtrl>("TextTipsPanelCtrl");
     UIBasePanelCtrl::RegisterKind<CommonTipsPanelCtrl>("CommonTipsPanelCtrl");
     UIBasePanelCtrl::RegisterKind<TipsVideoPanelCtrl>("TipsVideoPanelCtrl");
-    engine::ui::ViewBuilder::RegisterKind("TextTipItem", [](engine::Node* node, const nlohmann::json&) {
-        node->AddComponent<TextTipItem>();
-    });
+    engine::ui::ViewBuilder::RegisterKind(
+        "TextTipItem",
+        [](engine::Node* node, const nlohmann::json&) { node->AddComponent<TextTipItem>(); });
 }

@@ -21,7 +21,9 @@ TipsVideoPanel::~TipsVideoPanel() {
     }
 }
 
-TipsVideoPanelCtrl* TipsVideoPanel::Ctrl() const { return dynamic_cast<TipsVideoPanelCtrl*>(mCtrlBase.Get()); }
+TipsVideoPanelCtrl* TipsVideoPanel::Ctrl() const {
+    return dynamic_cast<TipsVideoPanelCtrl*>(mCtrlBase.Get());
+}
 
 float TipsVideoPanel::GetBar() const {
     TipsVideoPanelCtrl* ctrl = Ctrl();
@@ -50,7 +52,8 @@ void TipsVideoPanel::OnOpen(UIOpenParam param) {
 void TipsVideoPanel::OnFilled() {
     m_fill.reset();
     if (UIManager* ui = UIManager::Instance()) {
-        ui->OpenPanel<TextTipsPanel>(std::make_shared<TextTipsPanelParam>("广告还未准备好，请稍后重试！"));
+        ui->OpenPanel<TextTipsPanel>(
+            std::make_shared<TextTipsPanelParam>("广告还未准备好，请稍后重试！"));
     }
     Close();
 }

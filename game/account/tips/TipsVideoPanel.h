@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/ui/Slider.h"
 #include "engine/tween/ValueTween.h"
+#include "engine/ui/Slider.h"
 #include "game/ui/UIBasePanel.h"
 #include "game/ui/UIBasePanelCtrl.h"
 

@@ -47,7 +47,7 @@ TEST_F(ImageGeometryTest, FillsCoverTheirShareOfTheRect) {
     };
     const Case cases[] = {{FillMethod::Horizontal, 0, 0.3f}, {FillMethod::Vertical, 1, 0.6f},
                           {FillMethod::Radial360, 0, 0.25f}, {FillMethod::Radial360, 2, 0.75f},
-                          {FillMethod::Radial360, 3, 1.0f}, {FillMethod::Horizontal, 0, 0.0f}};
+                          {FillMethod::Radial360, 3, 1.0f},  {FillMethod::Horizontal, 0, 0.0f}};
     for (const Case& c : cases) {
         image->fillMethod = c.method;
         image->fillOrigin = c.origin;

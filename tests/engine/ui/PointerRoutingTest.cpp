@@ -15,10 +15,12 @@ public:
     bool dragToo = false;
     bool HandlesPointer(PointerEventKind kind) const override {
         return dragToo || (kind != PointerEventKind::BeginDrag && kind != PointerEventKind::Drag &&
-                           kind != PointerEventKind::EndDrag && kind != PointerEventKind::InitializePotentialDrag);
+                           kind != PointerEventKind::EndDrag &&
+                           kind != PointerEventKind::InitializePotentialDrag);
     }
     void OnPointerEvent(PointerEventKind kind, PointerEventData&) override {
-        static const char* names[] = {"enter", "exit", "down", "up", "click", "init", "begin", "drag", "end"};
+        static const char* names[] = {"enter", "exit",  "down", "up", "click",
+                                      "init",  "begin", "drag", "end"};
         log->push_back(node()->name() + ":" + names[static_cast<int>(kind)]);
     }
 };
@@ -45,7 +47,8 @@ TEST_F(PointerRoutingTest, EventsGoToTheTopmostTargetAndBubbleToTheNearestHandle
     label->AddComponent<Image>()->raycastTarget = false;
 
     Tap({0, 0});
-    EXPECT_EQ(log, (std::vector<std::string>{"card:enter", "card:down", "card:up", "card:click", "card:exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"card:enter", "card:down", "card:up", "card:click",
+                                             "card:exit"}));
     log.clear();
     Tap({300, 300});
     EXPECT_EQ(log.front(), "back:enter");
@@ -108,7 +111,8 @@ TEST_F(PointerRoutingTest, ADragTakenByAnotherNodeCancelsTheClick) {
     log.clear();
     Drag({0, 0}, {0, 200}, 5);
     EXPECT_EQ(std::find(log.begin(), log.end(), "item:click"), log.end());
-    const std::vector<std::string> expectOrder = {"item:down", "list:init", "list:begin", "item:up", "list:drag"};
+    const std::vector<std::string> expectOrder = {"item:down", "list:init", "list:begin", "item:up",
+                                                  "list:drag"};
     std::size_t at = 0;
     for (const std::string& e : log) {
         if (at < expectOrder.size() && e == expectOrder[at]) {

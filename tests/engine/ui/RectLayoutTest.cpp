@@ -17,11 +17,32 @@ TEST_F(RectLayoutTest, AnchorsPivotAndOffsetsPlaceTheRectInItsParent) {
     };
     // The parent's rect runs from (-500, -300) to (500, 300).
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {10, 20}, {10, 20}, {200, 100}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {200, 100},
+         {10, 20},
+         {10, 20},
+         {200, 100}},
         {"top left corner", {0, 1}, {0, 1}, {0, 1}, {200, 100}, {30, -40}, {-470, 260}, {200, 100}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -60}, {0, 0}, {0, 0}, {900, 540}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-100, -60},
+         {0, 0},
+         {0, 0},
+         {900, 540}},
         {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 150}, {0, 0}, {0, 300}, {1000, 150}},
-        {"pivot at the right", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {200, 100}, {0, 0}, {0, 0}, {200, 100}},
+        {"pivot at the right",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {1, 0.5f},
+         {200, 100},
+         {0, 0},
+         {0, 0},
+         {200, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,11 +99,14 @@ TEST(CanvasScalerTest, ScaleMatchesWidthHeightOrTheirLogMix) {
     struct Case {
         float match, w, h, expect;
     };
-    const Case cases[] = {{0, 1080, 1920, 0.75f}, {1, 1080, 2340, 2340.0f / 2560.0f}, {0, 1080, 2340, 0.75f},
+    const Case cases[] = {{0, 1080, 1920, 0.75f},
+                          {1, 1080, 2340, 2340.0f / 2560.0f},
+                          {0, 1080, 2340, 0.75f},
                           {0.5f, 720, 2560, 0.70710678f}};
     for (const Case& c : cases) {
         scaler.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(scaler.ScaleFor(c.w, c.h), c.expect, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+        EXPECT_NEAR(scaler.ScaleFor(c.w, c.h), c.expect, 1e-5f)
+            << c.w << "x" << c.h << " match " << c.match;
     }
 }
 

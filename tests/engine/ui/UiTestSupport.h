@@ -32,7 +32,8 @@ struct UiFixture {
     }
 
     // A node under parent (the canvas when null) with a centred rect of this size at pos.
-    Node* Rect(const std::string& name, Vector2 size, Vector2 pos = {0, 0}, Node* parent = nullptr) {
+    Node* Rect(const std::string& name, Vector2 size, Vector2 pos = {0, 0},
+               Node* parent = nullptr) {
         Node* n = Node::Create(name, parent ? parent : canvasNode);
         RectTransform& rt = RectTransform::Ensure(n);
         rt.SetSizeDelta(size);
@@ -41,7 +42,9 @@ struct UiFixture {
     }
 
     // Canvas point (origin at the centre) to screen pixels.
-    static Vector2 Screen(Vector2 canvasPoint) { return {canvasPoint.x + 720.0f, canvasPoint.y + 1280.0f}; }
+    static Vector2 Screen(Vector2 canvasPoint) {
+        return {canvasPoint.x + 720.0f, canvasPoint.y + 1280.0f};
+    }
 
     void Touch(int id, input::TouchPhase phase, Vector2 canvasPoint) {
         EventSystem::Current().ProcessTouch(input::Touch{id, phase, Screen(canvasPoint), now});
@@ -56,7 +59,8 @@ struct UiFixture {
         const int id = nextFinger++;
         Touch(id, input::TouchPhase::Began, from);
         for (int i = 1; i <= steps; ++i) {
-            Touch(id, input::TouchPhase::Moved, Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+            Touch(id, input::TouchPhase::Moved,
+                  Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
         }
         Touch(id, input::TouchPhase::Ended, to);
     }

@@ -29,7 +29,8 @@ TEST_F(ViewTemplateTest, BuildsNodesWidgetsAndReferences) {
            "children": [{"name": "Label", "rect": {"anchor": "stretch"},
                          "widgets": [{"kind": "Text", "text": "确定", "size": 50, "align": "left"}]}]},
           {"name": "Hidden", "active": false}
-        ]})"), canvasNode);
+        ]})"),
+                                    canvasNode);
     UISystem::Current().LayoutAll();
     Node* btn = root->Find("Btn");
     ASSERT_NE(btn, nullptr);
@@ -52,23 +53,28 @@ TEST_F(ViewTemplateTest, BadTemplatesNameWhereTheyWentWrong) {
         const char* mention;
     };
     const Case cases[] = {
-        {R"({"name": "R", "children": [{"name": "A", "widgets": [{"kind": "Sparkle"}]}]})", "Demo/R/A: unknown widget kind \"Sparkle\""},
-        {R"({"name": "R", "widgets": [{"kind": "Slider", "fill": "Nowhere"}]})", "fill \"Nowhere\""},
-        {R"({"name": "R", "widgets": [{"kind": "Image", "color": "teal"}]})", "Demo/R Image: a colour"},
+        {R"({"name": "R", "children": [{"name": "A", "widgets": [{"kind": "Sparkle"}]}]})",
+         "Demo/R/A: unknown widget kind \"Sparkle\""},
+        {R"({"name": "R", "widgets": [{"kind": "Slider", "fill": "Nowhere"}]})",
+         "fill \"Nowhere\""},
+        {R"({"name": "R", "widgets": [{"kind": "Image", "color": "teal"}]})",
+         "Demo/R Image: a colour"},
         {R"({"name": "R", "rect": {"anchor": "sideways"}})", "unknown anchor"},
         {R"({"children": []})", "every node needs a \"name\""},
         {R"({"name": "R", "rect": {"size": "big"}})", "Demo/R size"},
     };
     for (const Case& c : cases) {
-        EXPECT_NE(BuildError(c.root).find(c.mention), std::string::npos) << c.root << " -> " << BuildError(c.root);
+        EXPECT_NE(BuildError(c.root).find(c.mention), std::string::npos)
+            << c.root << " -> " << BuildError(c.root);
     }
     EXPECT_THROW(ViewTemplate::Parse("{not json", "X.json"), TemplateError);
     EXPECT_THROW(ViewTemplate::Parse(R"({"name": "X"})", "X.json"), TemplateError);
 }
 
 TEST_F(ViewTemplateTest, BinderNamesThePanelAndTheMissingNode) {
-    Node* root = ViewBuilder::Build(*Parse(R"({"name": "R", "children": [{"name": "Title", "widgets": [{"kind": "Text"}]}]})"),
-                                    canvasNode);
+    Node* root = ViewBuilder::Build(
+        *Parse(R"({"name": "R", "children": [{"name": "Title", "widgets": [{"kind": "Text"}]}]})"),
+        canvasNode);
     ViewBinder binder(root, "DemoPanel");
     EXPECT_NE(binder.Require<Text>("Title"), nullptr);
     try {

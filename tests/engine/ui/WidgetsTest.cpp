@@ -128,7 +128,8 @@ TEST_F(WidgetsTest, TogglesInAGroupKeepExactlyOneOn) {
     auto* group = groupNode->AddComponent<ToggleGroup>();
     Toggle* toggles[3];
     for (int i = 0; i < 3; ++i) {
-        Node* n = Rect("t" + std::to_string(i), {200, 200}, {-200.0f + 200.0f * static_cast<float>(i), 0}, groupNode);
+        Node* n = Rect("t" + std::to_string(i), {200, 200},
+                       {-200.0f + 200.0f * static_cast<float>(i), 0}, groupNode);
         n->AddComponent<Image>();
         Node* check = Rect("check", {50, 50}, {0, 0}, n);
         toggles[i] = n->AddComponent<Toggle>();
@@ -136,7 +137,8 @@ TEST_F(WidgetsTest, TogglesInAGroupKeepExactlyOneOn) {
         toggles[i]->SetGroup(group);
     }
     int changes = 0;
-    toggles[2]->AddOnValueChanged(Delegate<void(bool)>::Keyed(&changes, [&changes](bool) { ++changes; }));
+    toggles[2]->AddOnValueChanged(
+        Delegate<void(bool)>::Keyed(&changes, [&changes](bool) { ++changes; }));
     toggles[0]->SetIsOn(true);
     Tap({200, 0});
     EXPECT_FALSE(toggles[0]->isOn());
@@ -184,7 +186,8 @@ TEST_F(WidgetsTest, InputFieldTakesFilteredTextWhileFocused) {
     field->placeholder = hint->AddComponent<Text>();
     field->characterLimit = 4;
     std::string ended;
-    field->AddOnEndEdit(Delegate<void(const std::string&)>::Keyed(&ended, [&ended](const std::string& s) { ended = s; }));
+    field->AddOnEndEdit(Delegate<void(const std::string&)>::Keyed(
+        &ended, [&ended](const std::string& s) { ended = s; }));
 
     EventSystem& events = EventSystem::Current();
     events.SubmitText("ignored");

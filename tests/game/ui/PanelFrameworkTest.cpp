@@ -139,7 +139,8 @@ public:
 TEST_F(PanelFrameworkTest, WithoutAClosingAnimationTheViewHidesBeforeTheCallbackWithOneAfter) {
     AnimatedPanel* p = Open<AnimatedPanel>();
     std::vector<bool> shownAtCallback;
-    auto callback = engine::Action::Keyed(&shownAtCallback, [&] { shownAtCallback.push_back(p->gameObject()->activeSelf()); });
+    auto callback = engine::Action::Keyed(
+        &shownAtCallback, [&] { shownAtCallback.push_back(p->gameObject()->activeSelf()); });
     p->Close(callback);
     EXPECT_EQ(shownAtCallback, (std::vector<bool>{false}));
 
@@ -162,10 +163,12 @@ public:
     int taps = 0;
     void OnOpen(UIOpenParam param) override {
         RecordingPanel::OnOpen(param);
-        UIEvent::AddListener(Btn(), PointerEventKind::Click, PointerHandler::Bind<&TapPanel::OnBtnClick>(this));
+        UIEvent::AddListener(Btn(), PointerEventKind::Click,
+                             PointerHandler::Bind<&TapPanel::OnBtnClick>(this));
     }
     void Close(engine::Action callBack) override {
-        UIEvent::RemoveListener(Btn(), PointerEventKind::Click, PointerHandler::Bind<&TapPanel::OnBtnClick>(this));
+        UIEvent::RemoveListener(Btn(), PointerEventKind::Click,
+                                PointerHandler::Bind<&TapPanel::OnBtnClick>(this));
         UIBasePanel::Close(std::move(callBack));
     }
     void OnBtnClick(PointerEventData&) { ++taps; }
@@ -211,8 +214,10 @@ TEST(ScreenAdaptTest, MatchAndOrthographicSizeFollowTheAspect) {
     struct Case {
         float w, h, match, size;
     };
-    const Case cases[] = {{1080, 1920, 0, 12.8f}, {1080, 2340, 0, 0.5625f / (1080.0f / 2340.0f) * 12.8f},
-                          {1536, 2048, 1, 12.8f}, {1440, 2560, 0, 12.8f}};
+    const Case cases[] = {{1080, 1920, 0, 12.8f},
+                          {1080, 2340, 0, 0.5625f / (1080.0f / 2340.0f) * 12.8f},
+                          {1536, 2048, 1, 12.8f},
+                          {1440, 2560, 0, 12.8f}};
     for (const Case& c : cases) {
         EXPECT_EQ(AdaptUICamera::MatchFor(c.w, c.h), c.match) << c.w << "x" << c.h;
         EXPECT_NEAR(MainCameraAdapt::SizeFor(c.w, c.h), c.size, 1e-4f) << c.w << "x" << c.h;

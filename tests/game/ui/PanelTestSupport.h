@@ -16,7 +16,8 @@ namespace paneltest {
 // A panel that records what the framework calls on it.
 class RecordingPanel : public UIBasePanel {
 public:
-    RecordingPanel(std::string name, UIOpenParam param) : UIBasePanel(std::move(name), std::move(param)) {}
+    RecordingPanel(std::string name, UIOpenParam param)
+        : UIBasePanel(std::move(name), std::move(param)) {}
     std::vector<std::string> calls;
     std::vector<UIOpenParam> params;
     void OnInit() override {
@@ -77,8 +78,9 @@ struct PanelFixture {
     // A full-screen panel with a button "Btn" in the middle.
     void Define(const std::string& name, bool mask, bool alwaysShow) {
         templates[name] = R"({"name": ")" + name + R"(", "mask": )" + (mask ? "true" : "false") +
-                          R"(, "alwaysShow": )" + (alwaysShow ? "true" : "false") + R"(, "root": {"name": ")" +
-                          name + R"(", "rect": {"anchor": "stretch"}, "children": [
+                          R"(, "alwaysShow": )" + (alwaysShow ? "true" : "false") +
+                          R"(, "root": {"name": ")" + name +
+                          R"(", "rect": {"anchor": "stretch"}, "children": [
                 {"name": "Btn", "rect": {"size": [300, 120]}, "widgets": [{"kind": "Image"}]}]}})";
     }
 

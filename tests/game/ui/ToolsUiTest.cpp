@@ -34,10 +34,12 @@ TEST_F(ToolsUiTest, RollingNodeArrivesAfterTenSecondsAndCallsBackTwoSecondsLater
     TimeMgr::Instance();
     engine::Node* n = engine::Node::Create("roll");
     int called = 0;
-    ToolsUi::TextRollAnimation({500, 20, 0}, n, nullptr, engine::Action::Keyed(&called, [&called] { ++called; }));
+    ToolsUi::TextRollAnimation({500, 20, 0}, n, nullptr,
+                               engine::Action::Keyed(&called, [&called] { ++called; }));
     EXPECT_EQ(n->localPosition().x, 500);
     Frames(5.0);
-    EXPECT_NEAR(n->localPosition().x, (500.0f + (-1440.0f - 825.0f)) / 2.0f, 5.0f);  // constant speed
+    EXPECT_NEAR(n->localPosition().x, (500.0f + (-1440.0f - 825.0f)) / 2.0f,
+                5.0f);  // constant speed
     Frames(5.1);
     EXPECT_FLOAT_EQ(n->localPosition().x, -1440 - 825);
     EXPECT_EQ(called, 0);

@@ -32,8 +32,11 @@ struct TipsPanelsTest : ::testing::Test {
         engine::ui::UISystem::Current().LayoutAll();
         auto* canvas = engine::ui::Canvas::RootOf(node);
         const engine::Vector3 c = canvas->NodeToCanvas(node).MultiplyPoint3x4(
-            {engine::ui::RectTransform::Of(node)->rect().x + engine::ui::RectTransform::Of(node)->rect().width / 2,
-             engine::ui::RectTransform::Of(node)->rect().y + engine::ui::RectTransform::Of(node)->rect().height / 2, 0});
+            {engine::ui::RectTransform::Of(node)->rect().x +
+                 engine::ui::RectTransform::Of(node)->rect().width / 2,
+             engine::ui::RectTransform::Of(node)->rect().y +
+                 engine::ui::RectTransform::Of(node)->rect().height / 2,
+             0});
         const engine::Vector2 screen{c.x + 720.0f, c.y + 1280.0f};
         auto& events = engine::ui::EventSystem::Current();
         events.ProcessTouch({7, engine::input::TouchPhase::Began, screen, now});
@@ -92,7 +95,8 @@ TEST_F(TipsPanelsTest, ThreeQuickToastsRiseTogetherAndStayForReuse) {
 TEST_F(TipsPanelsTest, DialogShowsItsTextAndTheCloseButtonOnlyWhenAsked) {
     int opened = 0;
     auto param = std::make_shared<CommonTipsPanelParam>(
-        "数据异常，请重新启动！", false, engine::Action{}, engine::Action::Keyed(&opened, [&opened] { ++opened; }));
+        "数据异常，请重新启动！", false, engine::Action{},
+        engine::Action::Keyed(&opened, [&opened] { ++opened; }));
     CommonTipsPanel* dialog = ui->OpenPanel<CommonTipsPanel>(param);
     Frame();
     auto* ctrl = dynamic_cast<CommonTipsPanelCtrl*>(dialog->mCtrlBase.Get());
@@ -109,17 +113,20 @@ TEST_F(TipsPanelsTest, DialogShowsItsTextAndTheCloseButtonOnlyWhenAsked) {
 TEST_F(TipsPanelsTest, BothButtonsRunTheOkActionOnceAndClose) {
     int ok = 0;
     auto action = engine::Action::Keyed(&ok, [&ok] { ++ok; });
-    CommonTipsPanel* dialog = ui->OpenPanel<CommonTipsPanel>(std::make_shared<CommonTipsPanelParam>("微信登录异常 请稍后再试", true, action));
+    CommonTipsPanel* dialog = ui->OpenPanel<CommonTipsPanel>(
+        std::make_shared<CommonTipsPanelParam>("微信登录异常 请稍后再试", true, action));
     Frame();
     auto* ctrl = dynamic_cast<CommonTipsPanelCtrl*>(dialog->mCtrlBase.Get());
     EXPECT_TRUE(ctrl->CloseBtn->node()->activeSelf());
     // Opened again while shown: the handlers are not doubled.
-    ui->OpenPanel<CommonTipsPanel>(std::make_shared<CommonTipsPanelParam>("恭喜您,提现成功!", true, action));
+    ui->OpenPanel<CommonTipsPanel>(
+        std::make_shared<CommonTipsPanelParam>("恭喜您,提现成功!", true, action));
     TapNode(ctrl->CloseBtn->node());
     EXPECT_EQ(ok, 1);
     EXPECT_FALSE(ui->IsOpen(dialog));
 
-    ui->OpenPanel<CommonTipsPanel>(std::make_shared<CommonTipsPanelParam>("提现异常，请稍后重试。", false, action));
+    ui->OpenPanel<CommonTipsPanel>(
+        std::make_shared<CommonTipsPanelParam>("提现异常，请稍后重试。", false, action));
     TapNode(ctrl->OkBtn->node());
     EXPECT_EQ(ok, 2);
     EXPECT_FALSE(ui->IsOpen(dialog));
@@ -144,7 +151,8 @@ TEST_F(TipsPanelsTest, VideoNotReadyFillsForFivePointOneSecondsThenToasts) {
     bool found = false;
     for (std::size_t i = 0; i < toastCtrl->TipsParentTrans->childCount(); ++i) {
         auto* item = toastCtrl->TipsParentTrans->GetChild(i)->GetComponent<TextTipItem>();
-        found = found || (item && item->running() && item->m_Tip->text() == "广告还未准备好，请稍后重试！");
+        found = found ||
+                (item && item->running() && item->m_Tip->text() == "广告还未准备好，请稍后重试！");
     }
     EXPECT_TRUE(found);
 }
