@@ -29,8 +29,6 @@ public:
     std::string rewardInstanceID;
     std::string realKey;
     NetParams SetSceneList;
-    // The player's risk level from the last answer of the risk query.
-    GlobalEnum::UserRiskLevel RiskLevel = GlobalEnum::UserRiskLevel::Normal;
     // The records text of the last withdrawal option list (read by the wallet's data).
     std::string withdrawDicText;
 

@@ -1,6 +1,7 @@
 // The strategy, catalogue, reporting and risk endpoints, and the withdrawal-ratio and
 // milestone requests that the start-up and the player data make.
 
+#include "game/economy/CZelmor.h"
 #include "game/framework/config/EnumName.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/config/GlobalEnumNames.h"
@@ -144,13 +145,13 @@ void NetworkManager::GetRiskLevel(engine::Action callback) {
             if (!wrj.records.is_null()) {
                 const std::string level = RecordsText(wrj);
                 if (level == "high_risk") {
-                    RiskLevel = GlobalEnum::UserRiskLevel::High;
+                    CZelmor::Instance().RiskLevel = GlobalEnum::UserRiskLevel::High;
                 } else if (level == "medium_risk") {
-                    RiskLevel = GlobalEnum::UserRiskLevel::Medium;
+                    CZelmor::Instance().RiskLevel = GlobalEnum::UserRiskLevel::Medium;
                 } else if (level == "low_risk") {
-                    RiskLevel = GlobalEnum::UserRiskLevel::Low;
+                    CZelmor::Instance().RiskLevel = GlobalEnum::UserRiskLevel::Low;
                 } else if (level == "normal") {
-                    RiskLevel = GlobalEnum::UserRiskLevel::Normal;
+                    CZelmor::Instance().RiskLevel = GlobalEnum::UserRiskLevel::Normal;
                 }
             }
             if (!callback.IsEmpty()) {

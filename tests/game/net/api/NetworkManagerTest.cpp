@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/economy/CZelmor.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/events/EventManager.h"
 #include "game/net/NetTips.h"
@@ -193,6 +194,26 @@ TEST_F(NetworkManagerTest, ValidIdentityRaisesTheEventAndRefusalReportsCancel) {
     EXPECT_TRUE(SinkHas(R"("action":"fcm_smrz_submit")"));
     net().FcmCheckCallback(Answer(404, ""), {});
     EXPECT_TRUE(SinkHas(R"("action":"fcm_smrz_cancel")"));
+}
+
+TEST_F(NetworkManagerTest, RiskLevelAnswerSetsTheBridgeLevelAndAlwaysCallsBack) {
+    web().Config = configJson{};
+    web().Config->isOpenRewardByRiskLevel = "true";
+    const std::pair<const char*, GlobalEnum::UserRiskLevel> cases[] = {
+        {R"({"code":6000,"records":"high_risk"})", GlobalEnum::UserRiskLevel::High},
+        {R"({"code":6000,"records":"unknown"})", GlobalEnum::UserRiskLevel::High},
+        {R"({"code":6000,"records":"low_risk"})", GlobalEnum::UserRiskLevel::Low},
+        {R"({"code":5000,"msg":"no"})", GlobalEnum::UserRiskLevel::Low},
+    };
+    for (const auto& [answer, level] : cases) {
+        server.Script({{200, {}, answer}});
+        int calls = 0;
+        net().GetRiskLevel(engine::Action::Keyed(this, [&calls] { ++calls; }));
+        ASSERT_TRUE(RunUntil([&calls] { return calls > 0; })) << answer;
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(CZelmor::Instance().RiskLevel, level) << answer;
+    }
+    EXPECT_EQ(server.Requests().back().Path(), "/user/getRiskLevel");
 }
 
 }  // namespace
