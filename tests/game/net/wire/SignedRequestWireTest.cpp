@@ -218,6 +218,13 @@ TEST_F(SignedWireTest, RegistrationDateIsTheServerDateOfTheFirstSignedAnswer) {
               Tools::getDateName(Tools::ObjToDateTime("Wed, 08 Mar 2023 08:00:00 GMT")));
 }
 
+TEST_F(SignedWireTest, AnAnswerThatIsNotAnEnvelopeIsReportedAsAFailure) {
+    server.Script({{200, {}, "<html>maintenance</html>"}});
+    EXPECT_EQ(Call(web().GetQueue({}, NetUrl::userInfoUrl, Record())).code, 404);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(server.Requests().size(), 1u);  // not retried: the server did answer
+}
+
 TEST_F(SignedWireTest, ResourceListGetIsUnsignedAndKeepsItsTrailingAmpersand) {
     Call(web().BriselResGetQueue({{"projectId", "1"}, {"platform", "android"}},
                                  NetUrl::applyResList, Record()));
