@@ -1,5 +1,7 @@
 #include "apps/colorgame/Gallery.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -246,7 +248,28 @@ int RunWindow() {
             "previous)\n",
             pages[current].name.c_str());
         engine.loop().SetClock(&window);
+        bool rightWasDown = false;
+        bool leftWasDown = false;
+        auto turn = [&](int step) {
+            ShowPage(pages, current, false);
+            current = (current + static_cast<std::size_t>(step + static_cast<int>(pages.size()))) %
+                      pages.size();
+            ShowPage(pages, current, true);
+            std::printf("colorgame: %s\n", pages[current].name.c_str());
+        };
         while (window.PumpEvents()) {
+            // The window takes the events; the keyboard state they leave behind is enough here.
+            const Uint8* keys = SDL_GetKeyboardState(nullptr);
+            const bool rightDown = keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_DOWN];
+            const bool leftDown = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_UP];
+            if (rightDown && !rightWasDown) {
+                turn(1);
+            }
+            if (leftDown && !leftWasDown) {
+                turn(-1);
+            }
+            rightWasDown = rightDown;
+            leftWasDown = leftDown;
             render.SetScreenSize(std::max(1, window.drawableWidth()),
                                  std::max(1, window.drawableHeight()));
             engine.loop().Frame();

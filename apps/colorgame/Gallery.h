@@ -1,6 +1,6 @@
 #pragma once
-// The template gallery: every panel view template shown in turn, in a window (tap the right or
-// left edge for the next or previous one) or headless with one PNG per template.
+// The template gallery: every panel view template shown in turn, in a window (arrow keys, or a
+// tap on the right or left edge) or headless with one PNG per template.
 
 #include <string>
 
