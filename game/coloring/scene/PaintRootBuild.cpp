@@ -94,17 +94,23 @@ void PaintRoot::CallbackLoadXML(std::shared_ptr<SvgHead> head) {
 
     InitMainSVG(node(), *svgHead);
 
-    if (!m_saveImage) {
+    CSaveImage* save = m_saveImage.Get();
+    if (!save) {
         engine::Node* cam = engine::Node::Create("saveCamera", node());
-        m_saveImage = cam->AddComponent<CSaveImage>();
+        save = cam->AddComponent<CSaveImage>();
+        m_saveImage = save;
     }
-    m_saveImage->InitImage(neonRoot.Get(), scaleSize, svgHead->svgSize);
+    engine::Node* root = neonRoot.Get();
+    if (!root) {
+        return;
+    }
+    save->InitImage(root, scaleSize, svgHead->svgSize);
 
-    oldWantTo = neonRoot->localPosition();
+    oldWantTo = root->localPosition();
     rectLeftTop = {-0.5f * sizeBase.x * scaleSize.x, 0.5f * sizeBase.y * scaleSize.y, 0};
     rectRightBottom = {0.5f * sizeBase.x * scaleSize.x, -0.5f * sizeBase.y * scaleSize.y, 0};
-    v3LT = neonRoot->InverseTransformPoint(rectLeftTop);
-    v3RB = neonRoot->InverseTransformPoint(rectRightBottom);
+    v3LT = root->InverseTransformPoint(rectLeftTop);
+    v3RB = root->InverseTransformPoint(rectRightBottom);
 
     paintGroup.clear();
     for (auto& [key, group] : dictGroupInfo) {
@@ -531,8 +537,8 @@ void PaintRoot::Clear() {
     isShowPaint = false;
     scaleCenter = false;
 
-    if (m_saveImage) {
-        m_saveImage->QuitSaveImage();
+    if (CSaveImage* save = m_saveImage.Get()) {
+        save->QuitSaveImage();
     }
     StopAllCoroutines();
     m_pieceRoutine = {};
@@ -563,11 +569,11 @@ void PaintRoot::Clear() {
     m_layers.clear();
     svgHead.reset();
 
-    if (neonRoot) {
-        if (m_saveImage) {
-            m_saveImage->QuitImage();
+    if (engine::Node* root = neonRoot.Get()) {
+        if (CSaveImage* save = m_saveImage.Get()) {
+            save->QuitImage();
         }
-        engine::Node::Destroy(neonRoot.Get());
+        engine::Node::Destroy(root);
         neonRoot.Reset();
     }
     backLineRender.Reset();
@@ -579,10 +585,10 @@ void PaintRoot::Clear() {
     loadPaintDict.clear();
     m_scanEnd.clear();
     m_pieceIndex.Clear();
-    if (m_saveImage) {
-        m_saveImage->ClearTexture();
-        if (m_saveImage->svgCamera) {
-            m_saveImage->svgCamera->SetEnabled(false);
+    if (CSaveImage* save = m_saveImage.Get()) {
+        save->ClearTexture();
+        if (save->svgCamera) {
+            save->svgCamera->SetEnabled(false);
         }
     }
     UiMainDataMgr::Instance().SaveData();

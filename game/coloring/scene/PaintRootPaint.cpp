@@ -29,24 +29,21 @@ float Now() {
     return static_cast<float>(engine::Time::Current().time);
 }
 
-engine::Node* MakeQuad(engine::Node* parent, const char* name) {
+engine::Node* MakeQuad(engine::Node* parent, const char* name, int order) {
     engine::Node* quad = engine::Node::Create(name, parent);
     auto* r = quad->AddComponent<engine::MeshRenderer>();
     r->mesh = PaintMaterials::UnitQuad();
     r->SetSharedMaterial(PaintMaterials::Quad());
+    r->sortingOrder = order;
     return quad;
 }
 
 engine::Node* MakeBackQuad(engine::Node* parent) {
-    engine::Node* quad = MakeQuad(parent, "quadBack");
-    quad->GetComponent<engine::MeshRenderer>()->sortingOrder = PaintMaterials::kOrderBack;
-    return quad;
+    return MakeQuad(parent, "quadBack", PaintMaterials::kOrderBack);
 }
 
 engine::Node* MakeLineQuad(engine::Node* parent) {
-    engine::Node* quad = MakeQuad(parent, "quadLineBack");
-    quad->GetComponent<engine::MeshRenderer>()->sortingOrder = PaintMaterials::kOrderLine;
-    return quad;
+    return MakeQuad(parent, "quadLineBack", PaintMaterials::kOrderLine);
 }
 
 }  // namespace
@@ -182,7 +179,8 @@ void PaintRoot::PaintAuto() {
 }
 
 bool PaintRoot::drawNeon(const std::string& tname) {
-    if (!neonRoot) {
+    engine::Node* root = neonRoot.Get();
+    if (!root) {
         return false;
     }
     int number = 0;
@@ -233,14 +231,14 @@ bool PaintRoot::drawNeon(const std::string& tname) {
     }
     EventManager::OnDoneColor().BroadCastEvent(neonNow, group);
 
-    if (block->showone) {
-        const Vector3 p = neonRoot->InverseTransformPoint(hitPos);
+    if (CShowOne* effect = block->showone.Get()) {
+        const Vector3 p = root->InverseTransformPoint(hitPos);
         const Vector2 half{-0.5f * sizeBase.x * scaleSize.x, -0.5f * sizeBase.y * scaleSize.y};
         const Vector2 offset{p.x / half.x * 0.25f + 0.25f, p.y / half.y * 0.25f + 0.25f};
-        if (block->showone->mat) {
-            block->showone->mat->SetTextureOffset("_DissolveSrc", offset);
+        if (engine::Material* mat = effect->mat.get()) {
+            mat->SetTextureOffset("_DissolveSrc", offset);
         }
-        block->showone->StartShow();
+        effect->StartShow();
     }
     needMustSavePic = true;
     return true;
@@ -298,7 +296,8 @@ void PaintRoot::longclickCheck(Vector3 screenPoint) {
 }
 
 bool PaintRoot::hint(int ntype) {
-    if (neonNow == -1 || !neonRoot) {
+    engine::Node* root = neonRoot.Get();
+    if (neonNow == -1 || !root) {
         return false;
     }
     paintData* block = LastUnpainted(neonNowGroup);
@@ -306,7 +305,7 @@ bool PaintRoot::hint(int ntype) {
         return false;
     }
     if (ntype == 1) {
-        hintFromPos = neonRoot->localPosition();
+        hintFromPos = root->localPosition();
         sizeFrom = Zoom();
         sizeStep = 15.0f / sizeFrom;
         // The piece lies in its layer's plane, so the layer object maps the label centre.
@@ -321,13 +320,14 @@ bool PaintRoot::hint(int ntype) {
 }
 
 void PaintRoot::gotoHintPos() {
-    if (!neonRoot) {
+    engine::Node* root = neonRoot.Get();
+    if (!root) {
         return;
     }
     const float elapsed = Now() - hinttime;
     const float c = engine::math::Clamp01(elapsed * hintspeed);
     const float zoom = sizeFrom + c * (15.0f - sizeFrom);
-    neonRoot->SetLocalScale({zoom, zoom, zoom});
+    root->SetLocalScale({zoom, zoom, zoom});
     moveToTargetV3 = hintFromPos + (hintPos - hintFromPos) * c;
     CheckSizeText(zoom);
     if (elapsed >= 1.0f) {

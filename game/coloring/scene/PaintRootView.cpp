@@ -15,7 +15,8 @@ float Now() {
 }  // namespace
 
 float PaintRoot::Zoom() const {
-    return neonRoot ? neonRoot->localScale().x : 1.0f;
+    const engine::Node* root = neonRoot.Get();
+    return root ? root->localScale().x : 1.0f;
 }
 
 Vector3 PaintRoot::ScreenToWorld(Vector3 screen, float depth) const {
@@ -117,13 +118,14 @@ void PaintRoot::UpdatePanMove() {
 }
 
 void PaintRoot::ScaleIngCenter() {
-    if (!neonRoot) {
+    const engine::Node* root = neonRoot.Get();
+    if (!root) {
         return;
     }
     scaleCenter = true;
     scalebTime = Now();
-    scalebScale = neonRoot->localScale();
-    scalebPos = neonRoot->localPosition();
+    scalebScale = root->localScale();
+    scalebPos = root->localPosition();
     scalesizespd = 3.0f - 2.0f * engine::math::Clamp01(Zoom() / 15.0f);
 }
 
