@@ -1,7 +1,7 @@
 #pragma once
-// Where the server layer's messages for the player go. Until the tip panels are available the
-// text tip and the common tip are written to the log and kept for whoever watches (tests), so
-// switching to the panels changes only these two functions.
+// Where the server layer's messages for the player go: the text tip panel and the common tip
+// panel, when the panel manager is running (never made from here). Every tip is also written
+// to the log and kept for whoever watches (tests).
 
 #include <string>
 #include <vector>
