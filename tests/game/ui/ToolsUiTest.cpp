@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "engine/render/RenderSystem.h"
+#include "engine/text/TextSystem.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/RawImage.h"
 #include "game/framework/core/TimeMgr.h"
+#include "platform/text/FreeTypeFont.h"
 #include "tests/game/ui/PanelTestSupport.h"
 
 namespace paneltest {
@@ -45,6 +48,34 @@ TEST_F(ToolsUiTest, RollingNodeArrivesAfterTenSecondsAndCallsBackTwoSecondsLater
     EXPECT_EQ(called, 0);
     Frames(2.1);
     EXPECT_EQ(called, 1);
+}
+
+TEST_F(ToolsUiTest, RollingTextFitsItsWidthAndEndsPastIt) {
+    std::unique_ptr<platform::FreeTypeFont> font;
+    try {
+        font = std::make_unique<platform::FreeTypeFont>(platform::FindFontFile());
+    } catch (const platform::FontError& error) {
+        GTEST_SKIP() << error.what();
+    }
+    platform::UnibreakLineBreaker breaker;
+    engine::TextSystem::Current().SetBackend(font.get(), &breaker);
+    engine::Node* canvas = engine::Node::Create("canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    engine::Node* n = engine::Node::Create("name", canvas);
+    auto* text = n->AddComponent<engine::ui::Text>();
+    text->SetText("一个很长很长的昵称在这里滚动");
+    ToolsUi::TextRollAnimation({400, 0, 0}, text, nullptr);
+    EXPECT_FALSE(
+        engine::tween::TweenManager::Current().IsTweening(n));  // only for self-sizing texts
+    text->fitWidth = true;
+    ToolsUi::TextRollAnimation({400, 0, 0}, text, nullptr);
+    const float width = engine::ui::RectTransform::Of(n)->rect().width;
+    EXPECT_GT(width, 300.0f);
+    Frames(2.5);
+    EXPECT_NEAR(n->localPosition().x, (400.0f - width) / 2.0f, 5.0f);
+    Frames(2.6);
+    EXPECT_FLOAT_EQ(n->localPosition().x, -width);
+    engine::TextSystem::Current().SetBackend(nullptr, nullptr);
 }
 
 TEST_F(ToolsUiTest, SpinnerPulseAndScrollingTexture) {
