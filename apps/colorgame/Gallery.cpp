@@ -244,8 +244,8 @@ int RunWindow() {
         std::size_t current = 0;
         ShowPage(pages, current, true);
         std::printf(
-            "colorgame: %s (tap the right edge for the next view, the left edge for the "
-            "previous)\n",
+            "colorgame: %s (arrow keys, or a tap on the right or left edge, for the next or "
+            "previous view)\n",
             pages[current].name.c_str());
         engine.loop().SetClock(&window);
         bool rightWasDown = false;
