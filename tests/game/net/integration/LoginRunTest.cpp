@@ -47,6 +47,7 @@ TEST_F(LoginRunTest, FullLoginFillsThePlayerRecordsAndLogsNoSecret) {
     host.RunFrames(30);
     RunUntil([&] { return client.pending() == 0; });
 
+    EXPECT_EQ(net.loadOkNum, 5);  // info, account, content, withdrawal options, banner list
     UserData& record = user();
     ASSERT_FALSE(record.authorizationToken.empty());
     ASSERT_FALSE(record.tttk.empty());
