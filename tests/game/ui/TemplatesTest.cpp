@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -40,7 +41,12 @@ TEST(TemplatesTest, EveryTemplateLoadsAndBinds) {
         any = true;
         std::shared_ptr<const engine::ui::ViewTemplate> view;
         ASSERT_NO_THROW(view = engine::ui::ViewTemplate::LoadFile(entry.path().string()));
-        EXPECT_EQ(view->name, entry.path().stem().string());
+        // The loader finds a panel's view by file name; other files are drafts and only read.
+        const std::string stem = entry.path().stem().string();
+        if (std::find(std::begin(UIConst::All), std::end(UIConst::All), stem) !=
+            std::end(UIConst::All)) {
+            EXPECT_EQ(view->name, stem);
+        }
         EXPECT_EQ(view->root().value("name", ""), view->name);
         std::set<std::string> kinds;
         CollectKinds(view->root(), kinds);
