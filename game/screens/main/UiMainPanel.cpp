@@ -254,9 +254,12 @@ void UiMainPanel::OnBackMainPanel() {
     m_MainState = GlobalEnum::MainState::OnSelect;
     paint.Clear();
     m_AutoTime = GameConfig::MagicPaintTime;
-    // The catalogue comes back in place of the picture.
+    // The catalogue comes back in place of the picture, its cells showing the new progress.
     if (m_Ctrl && m_Ctrl->SelectObj) {
         m_Ctrl->SelectObj->SetActive(true);
+    }
+    if (m_Ctrl && m_Ctrl->GridAdapter && m_Ctrl->GridAdapter->grid()) {
+        m_Ctrl->GridAdapter->grid()->NotifyDataSetChanged();
     }
     if (m_Ctrl && m_Ctrl->LevelObj) {
         m_Ctrl->LevelObj->SetActive(false);
