@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "apps/colorgame/Autoplay.h"
 #include "apps/colorgame/Gallery.h"
 #include "apps/colorgame/HeadlessDemo.h"
 #include "apps/colorgame/Offline.h"
@@ -11,9 +10,6 @@
 #include "apps/colorgame/TestScene.h"
 
 int main(int argc, char** argv) {
-    if (const int code = autoplay::RunFromCommandLine(argc, argv); code >= 0) {
-        return code;
-    }
     if (const int code = offline::RunFromCommandLine(argc, argv); code >= 0) {
         return code;
     }
