@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "apps/colorgame/Autoplay.h"
 #include "apps/colorgame/Gallery.h"
 #include "apps/colorgame/HeadlessDemo.h"
 #include "apps/colorgame/Offline.h"
@@ -10,6 +11,9 @@
 #include "apps/colorgame/TestScene.h"
 
 int main(int argc, char** argv) {
+    if (const int code = autoplay::RunFromCommandLine(argc, argv); code >= 0) {
+        return code;
+    }
     if (const int code = offline::RunFromCommandLine(argc, argv); code >= 0) {
         return code;
     }

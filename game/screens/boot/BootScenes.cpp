@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ViewTemplate.h"
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
@@ -60,6 +61,10 @@ void BuildMain(engine::Scene& scene) {
     engine::Node* inputNode = scene.CreateNode("InputRoot");
     auto* input = inputNode->AddComponent<InputRoot>();
     input->paintRoot = paint;
+    // A touch on a widget belongs to the widget, not to the picture.
+    input->tapClaimed = engine::Delegate<bool(engine::Vector2)>::Keyed(
+        input,
+        [](engine::Vector2 p) { return engine::ui::EventSystem::Current().Raycast(p) != nullptr; });
     engine::Node* finger = scene.CreateNode("Finger");
 
     engine::Node* splash = scene.CreateNode("SplashObj");

@@ -97,7 +97,14 @@ void LoginPanel::OnOpen(UIOpenParam param) {
     AttachButtons(true);
 
     const UserData* user = UserData::Instance();
-    if (!user || user->cid == 0) {
+    // A record that never received a bearer token belongs to a fresh installation: it starts
+    // with the "known player" state but has nobody to load, so it logs in with WeChat and
+    // waits for the whole start-up chain.
+    const bool neverLoggedIn = user && user->authorizationToken.empty();
+    if (!user || user->cid == 0 || neverLoggedIn) {
+        if (neverLoggedIn && user->cid != 0 && user->cid != 1) {
+            NetworkManager::Instance().maxNum = 5;
+        }
         PanelState(State::WeChat);
     } else if (user->cid == 1) {
         PanelState(State::OnCheck);
@@ -267,7 +274,7 @@ void LoginPanel::LoadingRoutine() {
     NetworkManager& net = NetworkManager::Instance();
     const float p =
         net.maxNum > 0 ? static_cast<float>(net.loadOkNum) / static_cast<float>(net.maxNum) : 1.0f;
-    loging = std::max(p - 0.1f, 0.0f);
+    loging = std::clamp(p - 0.1f, 0.0f, 1.0f);
     m_Ctrl.sliderLoading->SetValue(std::min(loging, 1.0f));
     TimeMgr* timers = TimeMgr::Instance();
     if (p >= 1.0f) {
@@ -277,11 +284,18 @@ void LoginPanel::LoadingRoutine() {
         UserData* user = UserData::Instance();
         const std::string& userId = players.m_UserInfoRecords.userID();
         if (!userId.empty() && user && (user->cid == 0 || user->cid == 1)) {
+            // An id that is not a number still marks a known player for the next start.
+            std::int64_t id = 2;
             try {
-                user->Set(&UserData::cid, static_cast<std::int64_t>(std::stoll(userId)));
+                std::size_t used = 0;
+                id = static_cast<std::int64_t>(std::stoll(userId, &used));
+                if (used != userId.size() || id == 0 || id == 1) {
+                    id = 2;
+                }
             } catch (const std::exception&) {
-                Tools::Debug(Debug::Red, "user id is not a number; the login state stays");
+                id = 2;
             }
+            user->Set(&UserData::cid, id);
         }
         const std::vector<int>& times = players.m_UserGameContentTwo.rewardTimesList;
         if (!times.empty()) {

@@ -1,0 +1,414 @@
+#include "apps/colorgame/Autoplay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "apps/sandbox/Server.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/text/TextSystem.h"
+#include "engine/ui/ViewTemplate.h"
+#include "game/coloring/PictureLoader.h"
+#include "game/coloring/scene/CSaveImage.h"
+#include "game/coloring/scene/PaintRoot.h"
+#include "game/framework/config/DeploymentSettings.h"
+#include "game/framework/events/EventManager.h"
+#include "game/framework/utils/Log.h"
+#include "game/net/CWebRequest.h"
+#include "game/net/NetworkManager.h"
+#include "game/persistence/StoreBackend.h"
+#include "game/persistence/UserData.h"
+#include "game/persistence/globalData.h"
+#include "game/screens/boot/BootScenes.h"
+#include "game/screens/boot/LoginPanel.h"
+#include "game/screens/boot/TovikLoading.h"
+#include "game/screens/boot/gameRoot.h"
+#include "game/screens/catalogue/MainItemData.h"
+#include "game/screens/main/GameScreenSeams.h"
+#include "game/screens/main/PicShowPanel.h"
+#include "game/screens/main/UiMainPanel.h"
+#include "game/ui/PanelViewLoader.h"
+#include "game/ui/UIManager.h"
+#include "platform/curl/CurlHttpClient.h"
+#include "platform/egl/HeadlessGraphics.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/hostbridge/ScriptedHostBridge.h"
+#include "platform/image/ImageCodecs.h"
+#include "platform/posix/FilePrefs.h"
+#include "platform/posix/PosixFiles.h"
+#include "platform/text/FreeTypeFont.h"
+
+namespace autoplay {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Step(const std::string& text) {
+    const engine::World* world = engine::World::TryCurrent();
+    const engine::Time* time = world ? world->FindService<engine::Time>() : nullptr;
+    std::printf("[%7.2f s] %s\n", time ? time->time : 0.0, text.c_str());
+    std::fflush(stdout);
+}
+
+// True when the settings name a game server other than the default local address, which is
+// where the stand-alone sandbox listens; that one is replaced by the embedded backend.
+bool ServerConfigured(const DeploymentSettings& settings) {
+    return settings.formalUrl != DeploymentSettings{}.formalUrl;
+}
+
+// The sandbox account of this installation: made once, kept in the preferences.
+std::string InstallationCode(platform::Prefs& prefs) {
+    std::string code = prefs.GetString("autoplay_account");
+    if (code.empty()) {
+        std::random_device seed;
+        code = "player" + std::to_string(seed() % 1000000000u);
+        prefs.SetString("autoplay_account", code);
+        prefs.Save();
+    }
+    return code;
+}
+
+class Runner {
+public:
+    Runner(platform::HeadlessHost& host, platform::CurlHttpClient& client,
+           platform::ScriptedHostBridge& bridge)
+        : m_host(host), m_client(client), m_bridge(bridge) {}
+
+    // Runs frames until `done` holds or `seconds` of game time have passed.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = engine::Time::Current().time + seconds;
+        while (engine::Time::Current().time < end) {
+            if (done()) {
+                return true;
+            }
+            m_host.RunFrames(1);
+            m_bridge.Pump();
+            if (m_client.pending() > 0) {
+                m_client.WaitForActivity(2);
+            }
+        }
+        return done();
+    }
+    void Wait(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+
+private:
+    platform::HeadlessHost& m_host;
+    platform::CurlHttpClient& m_client;
+    platform::ScriptedHostBridge& m_bridge;
+};
+
+template <typename T>
+T* Find() {
+    for (engine::Node* root : engine::Engine::Current().scenes().allRoots()) {
+        if (T* found = root->GetComponentInChildren<T>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+LoginPanel* Login() {
+    UIManager* ui = UIManager::Instance();
+    LoginPanel* panel = ui ? ui->GetPanel<LoginPanel>() : nullptr;
+    return panel && panel->isOpen() ? panel : nullptr;
+}
+
+PicShowPanel* Viewer() {
+    UIManager* ui = UIManager::Instance();
+    return ui ? ui->GetPanel<PicShowPanel>() : nullptr;
+}
+
+bool Fail(const std::string& text) {
+    Step("FAILED: " + text);
+    return false;
+}
+
+bool PlayConsent(Runner& run) {
+    if (!run.RunUntil([] { return Find<TovikLoading>() != nullptr; }, 2.0)) {
+        return Fail("the consent screen did not appear");
+    }
+    TovikLoading* consent = Find<TovikLoading>();
+    run.Wait(0.1);  // the consent screen binds its buttons when it starts
+    if (!consent->BeganBtn) {
+        return Fail("the consent screen has no view");
+    }
+    consent->BeganBtn->Click();  // not agreed yet: the dialog opens
+    consent->YesAgreeBtn->Click();
+    Step(std::string("consent: privacy policy and terms accepted (box ticked: ") +
+         (consent->IsLogin ? "yes" : "no") + "), start tapped");
+    consent->BeganBtn->Click();
+    const double before = engine::Time::Current().time;
+    if (!run.RunUntil([] { return Find<gameRoot>() != nullptr; }, 5.0)) {
+        return Fail("the splash did not load the main scene");
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "splash: the main scene loaded %.2f s after start",
+                  engine::Time::Current().time - before);
+    Step(line);
+    return true;
+}
+
+bool PlayLogin(Runner& run) {
+    if (!run.RunUntil([] { return Login() != nullptr; }, 20.0)) {
+        return Fail("no configuration: the login panel never opened (the splash stays)");
+    }
+    LoginPanel* login = Login();
+    Step("configuration loaded; login panel open");
+    using State = GlobalEnum::LoginPanelState;
+    if (login->PanelState() == State::WeChat) {
+        if (!login->m_Ctrl.AgreementCheck->activeSelf()) {
+            login->m_Ctrl.LoginAgreementBtn->Click();
+        }
+        login->m_Ctrl.LoginBtn->Click();
+        Step("login: new player, WeChat login tapped; the host approves the authorisation");
+    } else if (login->PanelState() == State::OnCheck) {
+        if (!login->m_Ctrl.OneCheckAgreementCheck->activeSelf()) {
+            login->m_Ctrl.OneCheckAgreementBtn->Click();
+        }
+        login->m_Ctrl.OneCheckLoginBtn->Click();
+        Step("login: checked player, one-tap login tapped");
+    } else {
+        Step("login: known player, loading the records");
+    }
+    float shown = -1.0f;
+    const bool opened = run.RunUntil(
+        [&shown] {
+            LoginPanel* panel = Login();
+            if (panel && panel->loging >= shown + 0.25f) {
+                shown = panel->loging;
+                char line[64];
+                std::snprintf(line, sizeof line, "login: progress bar at %.2f", shown);
+                Step(line);
+            }
+            return UiMainPanel::Opened() != nullptr;
+        },
+        30.0);
+    if (!opened) {
+        return Fail("the main panel did not open after the login");
+    }
+    const NetworkManager& net = NetworkManager::Instance();
+    Step("login complete (" + std::to_string(net.loadOkNum) + " of " + std::to_string(net.maxNum) +
+         " start-up answers); main panel open");
+    return true;
+}
+
+PaintRoot* Painting() {
+    PaintRoot* paint = PaintRoot::Instance();
+    return paint && paint->isShowPaint && paint->CurItemData ? paint : nullptr;
+}
+
+bool PaintOne(Runner& run, platform::HeadlessHost& host, int index) {
+    if (!run.RunUntil([] { return Painting() != nullptr; }, 30.0)) {
+        return Fail("no picture started on the game screen");
+    }
+    MainItemData* item = Painting()->CurItemData;
+    Step("picture " + std::to_string(index) + ": '" + item->Code() + "' loaded, " +
+         std::to_string(Painting()->paintDictByNo.size()) + " blocks");
+    int taps = 0;
+    const engine::Vector2 centre{static_cast<float>(host.fakeDevice().width) / 2.0f,
+                                 static_cast<float>(host.fakeDevice().height) / 2.0f};
+    while (item->State() != GlobalEnum::MainItemState::Complete && taps < 400) {
+        host.touches().Tap({centre.x, centre.y}, 0.05);
+        run.Wait(0.25);
+        ++taps;
+        if (taps % 5 == 0) {
+            char line[96];
+            std::snprintf(line, sizeof line, "picture %d: %d taps, %.0f%% painted", index, taps,
+                          static_cast<double>(item->Prog()));
+            Step(line);
+        }
+    }
+    if (item->State() != GlobalEnum::MainItemState::Complete) {
+        return Fail("the picture was not finished after " + std::to_string(taps) + " taps");
+    }
+    Step("picture " + std::to_string(index) + ": finished after " + std::to_string(taps) + " taps");
+    if (!run.RunUntil(
+            [] {
+                PicShowPanel* viewer = Viewer();
+                return viewer && viewer->gameObject() && viewer->gameObject()->activeSelf();
+            },
+            10.0)) {
+        return Fail("the viewer did not open");
+    }
+    Step("viewer: the finished picture is shown and replayed");
+    run.Wait(1.0);
+    std::string snapshot = item->localSave();
+    if (snapshot.rfind("file://", 0) == 0) {
+        snapshot = snapshot.substr(7);  // the cache address of the loader
+    }
+    if (!fs::exists(snapshot)) {
+        return Fail("no snapshot at " + snapshot);
+    }
+    Step("snapshot written: " + fs::absolute(snapshot).string());
+    return true;
+}
+
+int Play(const Options& options, platform::HeadlessHost& host) {
+    const fs::path assetsDir = engine::ui::AssetsDirectory();
+    const fs::path dataDir = engine::AppPaths::Current().dataDirectory;
+    fs::create_directories(dataDir);
+    Step("data directory " + dataDir.string());
+
+    StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
+    StoreBackend::InstallPrefs(std::make_unique<platform::FilePrefs>(
+        (dataDir / "prefs.json").string(), std::make_unique<platform::PosixFiles>()));
+    DeploymentSettings& settings = InstallDeploymentSettings(assetsDir);
+
+    std::unique_ptr<sandbox::Server> server;
+    if (ServerConfigured(settings)) {
+        Step("game server from the settings: " + settings.formalUrl);
+    } else {
+        auto serverOptions = sandbox::RepositoryOptions(fs::path(assetsDir).parent_path());
+        serverOptions.database = (dataDir / "sandbox.db").string();
+        server = std::make_unique<sandbox::Server>(serverOptions);
+        // The same port as last time where possible: the saved catalogue keeps the picture
+        // addresses it was given.
+        platform::Prefs& prefs = StoreBackend::Prefs();
+        const int lastPort = prefs.GetInt("sandbox_port", 0);
+        int port = 0;
+        try {
+            port = server->Start(lastPort);
+        } catch (const std::runtime_error&) {
+            port = server->Start(0);
+        }
+        if (port != lastPort) {
+            prefs.SetInt("sandbox_port", port);
+            prefs.Save();
+        }
+        settings = server->ClientSettings(settings);
+        Step("embedded sandbox backend on " + server->BaseUrl());
+    }
+    globalData::formalUrl() = settings.formalUrl;
+    globalData::briselResUrl() = settings.briselResUrl;
+    globalData::MobDNAUrlHead() = settings.MobDNAUrlHead;
+    globalData::resUrl() = settings.resUrl;
+
+    platform::StdImageCodec codec;
+    platform::CurlHttpClient client;
+    CWebRequest::InstallHttpClient(&client, &codec);
+    engine::AssetStore::Current().SetImageCodec(&codec);
+    PictureLoader::Install(&client, &codec);
+    CSaveImage::SetCodec(&codec);
+    PanelViewLoader::LoadPalette();
+
+    platform::ScriptedHostBridge bridge(host.hostActivity());
+    bridge.approvedCode = InstallationCode(StoreBackend::Prefs());
+    bridge.show = [](const std::string& text) { Step("host agreement dialog: " + text); };
+    // The reward HUD is not part of this build: its open callback, which starts the start-up
+    // pop-ups, is raised directly.
+    GameScreenSeams& seams = GameScreenSeams::Current();
+    seams.OpenRewardHud = [] {
+        Step("reward HUD not available here; start-up pop-ups run without it");
+        EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
+    };
+
+    BootScenes::Register(&codec);
+    BootScenes::LoadFirst();
+    Runner run(host, client, bridge);
+
+    bool ok = PlayConsent(run) && PlayLogin(run);
+    for (int i = 1; ok && i <= options.pictures; ++i) {
+        ok = PaintOne(run, host, i);
+        if (ok && i < options.pictures) {
+            Viewer()->OnCloseBtnClick();
+            run.Wait(2.0);
+        }
+    }
+    if (gameRoot* root = gameRoot::Instance()) {
+        root->SaveData();
+    }
+    host.Quit();
+    run.Wait(0.5);
+    StoreBackend::Prefs().Save();
+    if (PaintRoot* paint = PaintRoot::Instance()) {
+        paint->Clear();
+    }
+    host.RunFrames(1);
+    CWebRequest::InstallHttpClient(nullptr);
+    if (server) {
+        server->Stop();
+    }
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    if (!options.reason.empty()) {
+        std::printf("%s\n", options.reason.c_str());
+    }
+    std::printf("colorgame autoplay: %d picture(s)\n", options.pictures);
+    platform::HeadlessGraphics graphics;
+    std::unique_ptr<platform::FreeTypeFont> font;
+    platform::UnibreakLineBreaker breaker;
+    try {
+        font = std::make_unique<platform::FreeTypeFont>(platform::FindFontFile());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "colorgame: no text: %s\n", error.what());
+    }
+    int status = 1;
+    {
+        engine::World world;
+        GameLog::Current().echoToStdout = false;
+        platform::HeadlessHost host;
+        engine::RenderSystem& render = engine::RenderSystem::Current();
+        render.SetRenderer(&graphics.GetRenderer());
+        render.SetScreenSize(host.fakeDevice().width, host.fakeDevice().height);
+        if (font) {
+            engine::TextSystem::Current().SetBackend(font.get(), &breaker);
+        }
+        try {
+            status = Play(options, host);
+        } catch (const std::exception& error) {
+            Step(std::string("FAILED: ") + error.what());
+            status = 1;
+        }
+        render.SetRenderer(nullptr);
+    }
+    std::printf(status == 0 ? "autoplay finished\n" : "autoplay failed\n");
+    return status;
+}
+
+int RunFromCommandLine(int argc, char** argv) {
+    bool headless = false;
+    bool asked = false;
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            headless = true;
+        } else if (std::strcmp(argv[i], "--autoplay") == 0) {
+            asked = true;
+            if (i + 1 < argc) {
+                options.pictures = std::max(1, std::atoi(argv[++i]));
+            }
+        } else {
+            return -1;  // another mode's command line
+        }
+    }
+    if (headless && asked) {
+        return Run(options);
+    }
+    if (argc == 1) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!display || !*display) && (!wayland || !*wayland)) {
+            options.reason = "colorgame: no display can be opened; running the headless autoplay";
+            return Run(options);
+        }
+    }
+    return -1;
+}
+
+}  // namespace autoplay

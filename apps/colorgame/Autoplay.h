@@ -1,0 +1,22 @@
+#pragma once
+// The whole game without a window: the embedded sandbox backend (unless the settings name a
+// server), the consent screen, the splash, the login with a scripted WeChat approval, pictures
+// painted tap by tap to the end, the viewer and the snapshot. Each step is printed.
+
+#include <string>
+
+namespace autoplay {
+
+struct Options {
+    int pictures = 1;
+    // Why the headless run was chosen, printed first (empty when asked for).
+    std::string reason;
+};
+
+// The exit code: 0 when every step that ran succeeded.
+int Run(const Options& options);
+
+// The exit code, or -1 when the command line does not ask for the autoplay.
+int RunFromCommandLine(int argc, char** argv);
+
+}  // namespace autoplay

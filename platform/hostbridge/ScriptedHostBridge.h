@@ -1,0 +1,44 @@
+#pragma once
+// The host application's side of the bridge for hosts without a phone: answers the game's
+// "WechatLogin" call with a scripted authorisation result for gameRoot.weChatLogin, shows the
+// agreement text on "showAgreeDialog" (as a line of output), and counts both. No native ad
+// network is offered and vibration stays a recorded no-op of the device.
+
+#include <functional>
+#include <string>
+
+#include "platform/headless/Fakes.h"
+
+namespace platform {
+
+class ScriptedHostBridge {
+public:
+    enum class WechatAnswer { Approve, Refuse, Cancel, NotInstalled, Silent };
+
+    // The host's calls are read from `host`; answers are queued on it. Both stay the caller's.
+    explicit ScriptedHostBridge(RecordingHostActivity& host) : m_host(host) {}
+
+    // How the next authorisations end, and the code an approval carries.
+    WechatAnswer answer = WechatAnswer::Approve;
+    std::string approvedCode;
+    // The agreement dialog's text and where it goes (nowhere by default).
+    std::string agreementText = "用户协议与隐私政策：我们仅在提供服务所必需的范围内使用您的信息。";
+    std::function<void(const std::string&)> show;
+
+    // Answers every call the game made since the last Pump (call it once per frame).
+    void Pump();
+
+    // The message an authorisation answer sends ("0;" + code, "-1;", "-2;", "-3;"), or empty.
+    static std::string ResultMessage(WechatAnswer answer, const std::string& code);
+
+    int wechatLogins() const { return m_wechatLogins; }
+    int agreeDialogs() const { return m_agreeDialogs; }
+
+private:
+    RecordingHostActivity& m_host;
+    std::size_t m_seen = 0;
+    int m_wechatLogins = 0;
+    int m_agreeDialogs = 0;
+};
+
+}  // namespace platform
