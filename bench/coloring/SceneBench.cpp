@@ -203,39 +203,68 @@ void BM_PieceRoutineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PieceRoutineFrame)->Unit(benchmark::kMicrosecond);
 
-// A tap that paints 1,000 blocks of one colour, then the frame's sync of the layer mesh.
+// A tap that paints 1,000 blocks of one colour: the painting calls alone (null renderer).
 void BM_Tap1000Blocks(benchmark::State& state) {
     static const auto source = LargePicture(4);  // 2,500 blocks per colour
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stage = std::make_unique<Stage>();
+        stage->BuildAll(Copy(source));
+        stage->paint->showGroup(0);
+        state.ResumeTiming();
+        for (int i = 0; i < 1000; ++i) {
+            stage->paint->PaintAuto();
+        }
+        stage->paint->FlushLabels();
+        state.PauseTiming();
+        stage->paint->Clear();
+        stage.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Tap1000Blocks)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same tap followed by the frame's sync of the layer mesh on a GL context: the painted
+// flags of all 1,000 blocks reach the GPU in one upload of the second texture channel.
+void BM_Tap1000BlocksWithUpload(benchmark::State& state) {
+    static const auto source = LargePicture(4);
     platform::HeadlessGraphics graphics;
     std::int64_t uploads = 0;
     std::int64_t taps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Stage stage;
-        engine::RenderSystem::Current().SetRenderer(&graphics.GetRenderer());
-        stage.BuildAll(Copy(source));
-        stage.paint->showGroup(0);
-        engine::Mesh& mesh = *stage.paint->layerScenes().front().meshShow;
-        mesh.Sync(engine::RenderSystem::Current().gpu());
+        auto stage = std::make_unique<Stage>();
+        engine::RenderSystem& render = engine::RenderSystem::Current();
+        stage->BuildAll(Copy(source));
+        stage->paint->showGroup(0);
+        engine::Mesh& mesh = *stage->paint->layerScenes().front().meshShow;
+        mesh.Sync(render.gpu());  // null renderer so far: nothing sent
+        render.SetRenderer(&graphics.GetRenderer());
+        mesh.Sync(render.gpu());  // the whole mesh, once
+        for (engine::Camera* camera : render.cameras()) {
+            camera->cullingMask = 0;
+        }
+        render.RenderFrame();  // a new frame: the next sync sends what changed
         const std::uint64_t before = mesh.uploadCount();
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i) {
-            stage.paint->PaintAuto();
+            stage->paint->PaintAuto();
         }
-        stage.paint->FlushLabels();
-        mesh.Sync(engine::RenderSystem::Current().gpu());
+        stage->paint->FlushLabels();
+        mesh.Sync(render.gpu());
         state.PauseTiming();
         uploads += static_cast<std::int64_t>(mesh.uploadCount() - before);
         ++taps;
-        stage.paint->Clear();
-        engine::RenderSystem::Current().SetRenderer(nullptr);
+        stage->paint->Clear();
+        render.SetRenderer(nullptr);
+        stage.reset();
         state.ResumeTiming();
     }
     state.counters["layer_uploads_per_tap"] =
         static_cast<double>(uploads) / static_cast<double>(std::max<std::int64_t>(taps, 1));
     state.counters["gpu"] = graphics.HasGpu() ? 1 : 0;
 }
-BENCHMARK(BM_Tap1000Blocks)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Tap1000BlocksWithUpload)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The long press against 10,000 pieces of other colours, at random screen points.
 void BM_LongPressQuery(benchmark::State& state) {

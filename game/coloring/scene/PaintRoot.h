@@ -190,6 +190,10 @@ private:
     engine::RoutineHandle m_pieceRoutine;
     // Per group: the colour list's entries from this index on are all painted.
     std::vector<std::size_t> m_scanEnd;
+    std::vector<int> m_recordSorted;           // the painted record while building
+    engine::Vector3 m_offsetHit{1e30f, 0, 0};  // the fill origin worked out last
+    std::uint64_t m_offsetVersion = ~std::uint64_t{0};
+    engine::Vector2 m_offset;
     std::mt19937 m_random{std::random_device{}()};
     float m_hintEndTime = 0.0f;
 };

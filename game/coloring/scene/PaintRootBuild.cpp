@@ -172,6 +172,8 @@ void PaintRoot::InitMainSVG(engine::Node* root, SvgHead& head) {
     m_layers.reserve(layerTotal);
     m_pieceIndex.Reset({0, 0}, {w, h}, triangleTotal);
     head.bCountTemp = 0;
+    m_recordSorted = CurItemData ? CurItemData->Record() : std::vector<int>{};
+    std::sort(m_recordSorted.begin(), m_recordSorted.end());
 
     for (const std::string& name : head.heads) {
         auto it = head.headsDict.find(name);
@@ -223,12 +225,18 @@ void PaintRoot::CreateOneObjects(SvgHeadInfo& hinfo, SvgHead& head, engine::Node
         }
         vsum += static_cast<std::size_t>(nv);
         isum += static_cast<std::size_t>(ni);
-        colors.insert(colors.end(), static_cast<std::size_t>(nv),
+        colors.resize(colors.size() + static_cast<std::size_t>(nv),
                       ToColor(hinfo.blockColor[static_cast<std::size_t>(i)]));
     }
     if (vsum > vcount || isum > hinfo.indicesInt.size() || hinfo.uvs.size() < vcount) {
         throw std::invalid_argument("blocks of layer " + hinfo.headName +
                                     " reach past its geometry");
+    }
+    for (const int index : hinfo.indicesInt) {
+        if (index < 0 || static_cast<std::size_t>(index) >= vcount) {
+            throw std::invalid_argument("layer " + hinfo.headName + " has an index outside its " +
+                                        "vertices");
+        }
     }
     colors.resize(vcount, engine::Color{1, 1, 1, 1});
     scene.uv1.assign(vcount * 4, 1.0f);
@@ -247,20 +255,33 @@ void PaintRoot::CreateOneObjects(SvgHeadInfo& hinfo, SvgHead& head, engine::Node
 
     std::size_t vBegin = 0;
     std::size_t iBegin = 0;
-    const bool hasRecord = CurItemData != nullptr;
-    const std::vector<int> empty;
-    const std::vector<int>& record = hasRecord ? CurItemData->Record() : empty;
+    // Neighbouring blocks mostly share a colour: its key and lists are looked up once per run.
+    struct KeyRun {
+        bool valid = false;
+        PictureColor color;
+        const std::string* key = nullptr;
+        GroupInfo* group = nullptr;
+        std::vector<paintData*>* all = nullptr;
+        std::deque<paintData*>* pending = nullptr;
+    } run;
     for (int i = 0; i < blocks; ++i) {
         const auto ui = static_cast<std::size_t>(i);
         const PictureColor color = hinfo.blockColor[ui];
-        const std::string key = ColorKeyOf(color);
-        auto [git, isNew] = dictGroupInfo.try_emplace(key);
-        GroupInfo& group = git->second;
-        if (isNew) {
-            group.groupId = static_cast<int>(dictGroupInfo.size()) - 1;
-            group.colorKey = key;
-            group.color = color;
+        if (!run.valid || !(run.color == color)) {
+            auto [git, isNew] = dictGroupInfo.try_emplace(ColorKeyOf(color));
+            GroupInfo& g = git->second;
+            if (isNew) {
+                g.groupId = static_cast<int>(dictGroupInfo.size()) - 1;
+                g.colorKey = git->first;
+                g.color = color;
+            }
+            run = KeyRun{true, color, &git->first, &g, &paintDict[git->first], nullptr};
+            if (auto lit = loadPaintDict.find(git->first); lit != loadPaintDict.end()) {
+                run.pending = &lit->second;
+            }
         }
+        const std::string& key = *run.key;
+        GroupInfo& group = *run.group;
         ++group.num;
 
         paintDictByNo.emplace_back();
@@ -276,9 +297,9 @@ void PaintRoot::CreateOneObjects(SvgHeadInfo& hinfo, SvgHead& head, engine::Node
         block.indiceCount = hinfo.blockIndices[ui];
         vBegin += static_cast<std::size_t>(block.verticeCount);
         iBegin += static_cast<std::size_t>(block.indiceCount);
-        paintDict[key].push_back(&block);
+        run.all->push_back(&block);
 
-        if (std::find(record.begin(), record.end(), block.no) != record.end()) {
+        if (std::binary_search(m_recordSorted.begin(), m_recordSorted.end(), block.no)) {
             ++group.drawnum;
             ++scene.drawNum;
             block.beShow = true;
@@ -287,11 +308,14 @@ void PaintRoot::CreateOneObjects(SvgHeadInfo& hinfo, SvgHead& head, engine::Node
             }
             continue;
         }
-        auto [lit, keyNew] = loadPaintDict.try_emplace(key);
-        if (keyNew) {
-            loadPiece.push_back(key);
+        if (!run.pending) {
+            auto [lit, keyNew] = loadPaintDict.try_emplace(key);
+            if (keyNew) {
+                loadPiece.push_back(key);
+            }
+            run.pending = &lit->second;
         }
-        lit->second.push_back(&block);
+        run.pending->push_back(&block);
         if (!justShow) {
             AddLabel(block, hinfo, i, tv, tt, tu, txtCount);
         }
@@ -303,8 +327,10 @@ void PaintRoot::CreateOneObjects(SvgHeadInfo& hinfo, SvgHead& head, engine::Node
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->SetVertices(hinfo.verticesV3);
     mesh->SetColors(colors);
-    std::vector<std::uint32_t> indices(hinfo.indicesInt.begin(), hinfo.indicesInt.end());
-    mesh->SetTriangles(indices);
+    // Every index was checked above to lie inside the layer, so the list is taken as unsigned
+    // as it stands.
+    mesh->SetTriangles(std::span<const std::uint32_t>(
+        reinterpret_cast<const std::uint32_t*>(hinfo.indicesInt.data()), hinfo.indicesInt.size()));
     mesh->SetUVs(0, hinfo.uvs);
     mesh->SetUVs(1, 4, scene.uv1);
     std::shared_ptr<engine::Material> base = GetBlockMat(true, 0);

@@ -232,11 +232,17 @@ bool PaintRoot::drawNeon(const std::string& tname) {
     EventManager::OnDoneColor().BroadCastEvent(neonNow, group);
 
     if (CShowOne* effect = block->showone.Get()) {
-        const Vector3 p = root->InverseTransformPoint(hitPos);
-        const Vector2 half{-0.5f * sizeBase.x * scaleSize.x, -0.5f * sizeBase.y * scaleSize.y};
-        const Vector2 offset{p.x / half.x * 0.25f + 0.25f, p.y / half.y * 0.25f + 0.25f};
+        // One tap paints many blocks from the same hit point: the offset is worked out once.
+        if (!(m_offsetHit == hitPos) || m_offsetVersion != root->transformVersion()) {
+            const Vector3 p = root->InverseTransformPoint(hitPos);
+            const Vector2 half{-0.5f * sizeBase.x * scaleSize.x, -0.5f * sizeBase.y * scaleSize.y};
+            m_offset = {p.x / half.x * 0.25f + 0.25f, p.y / half.y * 0.25f + 0.25f};
+            m_offsetHit = hitPos;
+            m_offsetVersion = root->transformVersion();
+        }
         if (engine::Material* mat = effect->mat.get()) {
-            mat->SetTextureOffset("_DissolveSrc", offset);
+            static const std::string kDissolveSrc = "_DissolveSrc";
+            mat->SetTextureOffset(kDissolveSrc, m_offset);
         }
         effect->StartShow();
     }

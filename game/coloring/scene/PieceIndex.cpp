@@ -54,7 +54,6 @@ void PieceIndex::Reset(engine::Vector2 min, engine::Vector2 max, std::size_t exp
     m_ny = side;
     m_cell = {size.x / static_cast<float>(m_nx), size.y / static_cast<float>(m_ny)};
     m_cells.assign(static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny), {});
-    m_triangles.reserve(expectedTriangles);
 }
 
 void PieceIndex::Clear() {
