@@ -75,6 +75,9 @@ engine::Routine ShowMode::replay() {
         int last = -1;
         for (int no : record) {
             PaintRootPort& paint = PaintRootPort::Current();
+            if (paint.CurrentItem() != itemData) {
+                co_return;  // the scene was cleared or shows another picture
+            }
             if (paint.ShowBlockPainted(no)) {
                 last = no;
             } else if (last >= 0) {

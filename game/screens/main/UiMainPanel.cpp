@@ -10,6 +10,7 @@
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Format.h"
 #include "game/framework/utils/Tools.h"
+#include "game/persistence/OnlyOnce.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/screens/catalogue/UiMainDataMgr.h"
@@ -143,6 +144,10 @@ void UiMainPanel::OnOpen(UIOpenParam param) {
     OnChangePopNum(player.m_UserGameContentOne.popNum);
     GameScreenSeams::Current().OpenRewardHud();
     Report("OnReachHome", Tools::ObjToStr(engine::Time::Current().time));
+    if (!OnlyOnce::get(GlobalEnum::OnlyOnceKey::firstReach)) {
+        OnlyOnce::set(GlobalEnum::OnlyOnceKey::firstReach);
+        Report("OnReachHomeList", "");
+    }
 
     const std::string& code = player.m_UserInfoRecords.userID();
     if (!code.empty() && std::isdigit(static_cast<unsigned char>(code.back()))) {

@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 #include "game/framework/core/TimeMgr.h"
 #include "game/framework/events/EventManager.h"
 #include "game/persistence/PlayerDataMgr.h"
@@ -18,6 +20,7 @@
 #include "game/ui/PanelViewLoader.h"
 #include "game/ui/UIManager.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/image/ImageCodecs.h"
 #include "tests/game/screens/catalogue/CatalogueFixture.h"
 
 class FakeScene : public PaintRootPort {
@@ -167,6 +170,9 @@ protected:
         scene = fake.get();
         PaintRootPort::Install(std::move(fake));
         PlayerDataMgr::Instance().OnChangeAutoSelectState(true);
+        static const platform::StdImageCodec codec;
+        engine::AssetStore::Current().SetImageCodec(&codec);
+        engine::RenderSystem::Current().SetScreenSize(1440, 2560);
     }
 
     // Pictures 1..n of 25 blocks, in catalogue order.

@@ -1,12 +1,17 @@
 // Whole flows of the game screen on the headless host with the virtual clock.
 #include "game/screens/main/UiMainPanel.h"
 
+#include "engine/ui/GridView.h"
+#include "game/coloring/PictureLoader.h"
 #include "game/framework/config/PathConfig.h"
+#include "game/framework/utils/Tools.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/LoadingPanel.h"
 #include "game/screens/main/MainPanelGridAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/ShowMode.h"
+#include "game/screens/main/UiMainItem.h"
+#include "platform/image/ImageCodecs.h"
 #include "tests/game/screens/main/GameScreenFixture.h"
 
 namespace {
@@ -241,6 +246,72 @@ TEST_F(GameScreenTest, ClosingThePanelStopsListening) {
     EXPECT_EQ(scene->started.size(), 1u);
     find->Click();
     EXPECT_EQ(scene->hints, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Catalogue cells: decoration by state, the "new" mark, the rarity badge, and the spinner
+// until the thumbnail (line art, or the snapshot once painted) has arrived.
+TEST_F(GameScreenTest, CatalogueCellsShowStateAndThumbnail) {
+    static const platform::StdImageCodec codec;
+    PictureLoader::Install(nullptr, &codec);
+    std::vector<Picture> pictures = {{1, "p1", 25}, {2, "p2", 25}, {3, "p3", 25}};
+    catalogue.OnInit(PackageList({{1, "1", pictures, "sr"}}), "");
+    MainItemData* painted = catalogue.AllData()[0].get();
+    painted->OnChangeState(0);
+    MainItemData* done = catalogue.AllData()[1].get();
+    for (int no = 0; no < 25; ++no) {
+        done->OnChangeState(no);
+    }
+    catalogue.AllData()[2]->OnSetItemNew(true);
+    // Thumbnails in the picture cache: the snapshots of the painted two, the line art of the third.
+    platform::Image image;
+    image.width = image.height = 2;
+    image.rgba.assign(16, 200);
+    const std::vector<std::uint8_t> png = platform::EncodePngImage(image);
+    for (const std::string& path : {painted->localSave(), done->localSave(),
+                                    PictureLoader::CachePath(catalogue.AllData()[2]->LineUrl())}) {
+        Tools::StreamWriter(path, png);
+    }
+
+    UiMainPanel* panel = OpenMain();
+    panel->m_Ctrl->BackBtn->Click();  // the catalogue comes back
+    host.RunFrames(3);
+    engine::ui::GridView* grid = panel->m_Ctrl->GridAdapter->grid();
+    struct Expect {
+        bool common, progress, complete, isNew;
+    };
+    const Expect expect[] = {
+        {false, true, false, false}, {false, false, true, false}, {true, false, false, true}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        grid->ScrollToItem(i);
+        host.RunFrames(2);
+        UiMainItem* cell = MainGridItemViewsHolder::For(grid->CellFor(i)).MainItem;
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->m_Data, catalogue.AllData()[static_cast<std::size_t>(i)].get());
+        EXPECT_EQ(cell->m_ItemCommomState->activeSelf(), expect[i].common);
+        EXPECT_EQ(cell->m_ItemProgressState->activeSelf(), expect[i].progress);
+        EXPECT_EQ(cell->m_ItemCompleteState->activeSelf(), expect[i].complete);
+        EXPECT_EQ(cell->m_ItemUpdateIcon->activeSelf(), expect[i].isNew);
+        EXPECT_FALSE(cell->loading());
+        EXPECT_FALSE(cell->m_LoadingTrans->activeSelf());
+        ASSERT_NE(cell->m_ItemPicture->texture, nullptr);
+        EXPECT_EQ(cell->m_ItemPicture->texture->width(), 2);
+    }
+    grid->ScrollToItem(0);
+    host.RunFrames(2);
+    UiMainItem* first = MainGridItemViewsHolder::For(grid->CellFor(0)).MainItem;
+    EXPECT_NEAR(first->m_ItemProgressImage->fillAmount(), 0.04f, 1e-5f);
+    // Tapping a painted picture shows it; a fresh one starts painting.
+    first->m_ItemBtn->Click();
+    EXPECT_EQ(scene->showBuilds.back(), painted);
+    grid->ScrollToItem(2);
+    host.RunFrames(2);
+    MainGridItemViewsHolder::For(grid->CellFor(2)).MainItem->m_ItemBtn->Click();
+    EXPECT_EQ(scene->started.back(), catalogue.AllData()[2].get());
 }
 
 }  // namespace
