@@ -1,0 +1,128 @@
+#include "game/screens/palette/ColorGridAdapter.h"
+
+#include "engine/core/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/screens/palette/ColorItem.h"
+#include "game/screens/palette/MyGridItemViewsHolder.h"
+
+engine::Node* ColorGridAdapter::MakeColorCell(engine::Node* parent) {
+    engine::Node* cell = engine::Node::Create("cell", parent);
+    engine::ui::RectTransform::Ensure(cell).SetSizeDelta({120, 120});
+
+    engine::Node* colour = engine::Node::Create("Image_Color", cell);
+    engine::ui::RectTransform::Ensure(colour).SetSizeDelta({100, 100});
+    colour->AddComponent<engine::ui::Image>();
+    colour->AddComponent<engine::ui::Toggle>();
+
+    engine::Node* progress = engine::Node::Create("Image_Progress", colour);
+    engine::ui::RectTransform::Ensure(progress).SetSizeDelta({100, 100});
+    auto* fill = progress->AddComponent<engine::ui::Image>();
+    fill->type = engine::ui::ImageType::Filled;
+    fill->color = engine::Color{0, 0, 0, 0};
+
+    engine::Node* number = engine::Node::Create("Text_Num", colour);
+    engine::ui::RectTransform::Ensure(number).SetSizeDelta({100, 100});
+    number->AddComponent<engine::ui::Text>();
+
+    colour->AddComponent<ColorItem>();
+    cell->AddComponent<MyGridItemViewsHolder>()->CollectViews();
+    return cell;
+}
+
+void ColorGridAdapter::InitGridAdpter() {
+    Data.clear();
+    ViewDict.clear();
+    if (!m_group) {
+        m_group = node()->AddComponent<engine::ui::ToggleGroup>();
+        // With automatic selection off a finished colour leaves no cell on.
+        m_group->allowSwitchOff = true;
+    }
+    if (!m_grid) {
+        m_grid = node()->GetComponent<engine::ui::GridView>();
+        if (!m_grid) {
+            m_grid = node()->AddComponent<engine::ui::GridView>();
+        }
+    }
+    m_grid->createCell =
+        engine::Delegate<engine::Node*(engine::Node*)>::Bind<&ColorGridAdapter::CreateCell>(this);
+    m_grid->bindCell =
+        engine::Delegate<void(int, engine::Node*)>::Bind<&ColorGridAdapter::BindCell>(this);
+    m_grid->SetItemCount(0);
+}
+
+void ColorGridAdapter::OnDataRetrieved(std::vector<GridItemModel> items) {
+    Data = std::move(items);
+    if (m_grid) {
+        m_grid->SetItemCount(static_cast<int>(Data.size()));
+        m_grid->NotifyDataSetChanged();
+        m_grid->Refresh();
+    }
+}
+
+engine::Node* ColorGridAdapter::CreateCell(engine::Node* content) {
+    return createCellView ? createCellView(content) : MakeColorCell(content);
+}
+
+void ColorGridAdapter::BindCell(int index, engine::Node* cell) {
+    auto* view = cell ? cell->GetComponent<MyGridItemViewsHolder>() : nullptr;
+    if (!view) {
+        return;
+    }
+    view->ItemIndex = index;
+    UpdateCellViewsHolder(view);
+}
+
+void ColorGridAdapter::UpdateCellViewsHolder(MyGridItemViewsHolder* view) {
+    if (!view || view->ItemIndex < 0 || view->ItemIndex >= static_cast<int>(Data.size())) {
+        return;
+    }
+    ViewDict[view->ItemIndex] = view;
+    if (!view->colorItem) {
+        view->CollectViews();
+    }
+    if (view->colorItem) {
+        view->colorItem->OnInit(Data[static_cast<std::size_t>(view->ItemIndex)], node());
+    }
+}
+
+MyGridItemViewsHolder* ColorGridAdapter::GetViews(int index) const {
+    auto it = ViewDict.find(index);
+    return it == ViewDict.end() ? nullptr : it->second.Get();
+}
+
+int ColorGridAdapter::IndexOfNum(int num) const {
+    for (std::size_t i = 0; i < Data.size(); ++i) {
+        if (Data[i].num == num) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void ColorGridAdapter::RemoveAt(int index) {
+    if (index < 0 || index >= static_cast<int>(Data.size())) {
+        return;
+    }
+    Data.erase(Data.begin() + index);
+    if (m_grid) {
+        m_grid->SetItemCount(static_cast<int>(Data.size()));
+        m_grid->NotifyDataSetChanged();
+        m_grid->Refresh();
+    }
+}
+
+void ColorGridAdapter::ReplaceAt(int index, const GridItemModel& item) {
+    if (index < 0 || index >= static_cast<int>(Data.size())) {
+        return;
+    }
+    Data[static_cast<std::size_t>(index)] = item;
+}
+
+void ColorGridAdapter::ScrollTo(int index) {
+    if (m_grid && index >= 0) {
+        m_grid->ScrollToItem(index);
+    }
+}

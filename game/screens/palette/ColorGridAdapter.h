@@ -1,0 +1,58 @@
+#pragma once
+// The palette's adapter over the recycling grid view: the entries in palette order, the cell
+// view last bound to each position, the toggle group shared by the cells, and the factory
+// that makes a cell view (also used for the fly-away clone).
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/GridView.h"
+#include "engine/ui/Toggle.h"
+#include "game/screens/palette/GridItemModel.h"
+
+class MyGridItemViewsHolder;
+class PaintRoot;
+
+class ColorGridAdapter : public engine::Component {
+public:
+    // A cell view: "cell" with MyGridItemViewsHolder, its child "Image_Color" with Toggle,
+    // Image and ColorItem, and under that "Image_Progress" (filled image) and "Text_Num".
+    static engine::Node* MakeColorCell(engine::Node* parent);
+
+    // New empty entries and views; hooks the grid view on this node (made when missing).
+    void InitGridAdpter();
+    // Replaces all entries.
+    void OnDataRetrieved(std::vector<GridItemModel> items);
+    // The grid bound a cell to a position.
+    void UpdateCellViewsHolder(MyGridItemViewsHolder* view);
+    // The view recorded for a position, or null.
+    MyGridItemViewsHolder* GetViews(int index) const;
+
+    // Palette position of the entry with this group index, -1 when none.
+    int IndexOfNum(int num) const;
+    // Removes an entry and tells the grid.
+    void RemoveAt(int index);
+    // Replaces an entry in place and tells the grid.
+    void ReplaceAt(int index, const GridItemModel& item);
+    void ScrollTo(int index);
+
+    engine::ui::GridView* grid() const { return m_grid.Get(); }
+    engine::ui::ToggleGroup* toggleGroup() const { return m_group.Get(); }
+
+    std::vector<GridItemModel> Data;
+    std::map<int, engine::Ref<MyGridItemViewsHolder>> ViewDict;
+    // The scene the cells select colours in (PaintRoot::Instance() when not set).
+    PaintRoot* paintRoot = nullptr;
+    engine::Delegate<engine::Node*(engine::Node*)> createCellView =
+        engine::Delegate<engine::Node*(engine::Node*)>::Bind<&ColorGridAdapter::MakeColorCell>();
+
+private:
+    engine::Node* CreateCell(engine::Node* content);
+    void BindCell(int index, engine::Node* cell);
+
+    engine::Ref<engine::ui::GridView> m_grid;
+    engine::Ref<engine::ui::ToggleGroup> m_group;
+};
