@@ -134,9 +134,20 @@ TEST_F(SceneBuild, NegativeLabelHeightStopsTheBuild) {
 }
 
 TEST_F(SceneBuild, InconsistentBlockRecordsAreRefused) {
-    auto head = GridPicture({kRed, kBlue});
-    head->headsDict["blocks"].blockVertices[1] = 400;  // past the vertex list
-    EXPECT_THROW(Build(head, nullptr, false), std::invalid_argument);
+    using Corrupt = void (*)(SvgHeadInfo&);
+    const Corrupt cases[] = {
+        [](SvgHeadInfo& l) { l.blockVertices[1] = 400; },  // past the vertex list
+        [](SvgHeadInfo& l) { l.indicesInt[7] = 8; },       // an index past the vertices
+        [](SvgHeadInfo& l) { l.indicesInt[2] = -1; },
+        [](SvgHeadInfo& l) { l.blockColor.pop_back(); },  // fewer records than blocks
+    };
+    for (const Corrupt corrupt : cases) {
+        auto head = GridPicture({kRed, kBlue});
+        corrupt(head->headsDict["blocks"]);
+        EXPECT_THROW(Build(head, nullptr, false), std::invalid_argument);
+        paint->Clear();
+        host.RunFrames(1);
+    }
 }
 
 TEST_F(SceneBuild, PiecesComeInBatchesOfAHundredThenHundredAndOne) {
