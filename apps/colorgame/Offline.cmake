@@ -17,6 +17,4 @@ if(GAME_BUILD_TESTS)
   add_test(NAME ColorgameOfflineHeadless
     COMMAND colorgame --offline --headless --script
             "taps 4; screenshot ${CMAKE_CURRENT_BINARY_DIR}/offline_half.png; taps 8; wait 2.5; screenshot ${CMAKE_CURRENT_BINARY_DIR}/offline_viewer.png; viewer close; wait 1.5; back; open 1; wait 1.5; taps 3; back; wait 1; screenshot ${CMAKE_CURRENT_BINARY_DIR}/offline_catalogue.png")
-  set_tests_properties(ColorgameOfflineHeadless PROPERTIES
-    ENVIRONMENT "COLORGAME_DATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/offline-data")
 endif()

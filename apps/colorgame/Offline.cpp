@@ -1,5 +1,7 @@
 #include "apps/colorgame/Offline.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -277,6 +279,11 @@ int RunHeadless(const Options& options) {
         engine::RenderSystem& render = engine::RenderSystem::Current();
         render.SetRenderer(&graphics.GetRenderer());
         render.SetScreenSize(1440, 2560);
+        // A scripted run starts from a fresh install every time, so it always tells the same story.
+        const fs::path data =
+            fs::temp_directory_path() / ("colorgame-offline-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        engine::AppPaths::Current().dataDirectory = data.string();
         try {
             Game game;
             game.Start(*fonts);
@@ -289,6 +296,8 @@ int RunHeadless(const Options& options) {
             status = 1;
         }
         render.SetRenderer(nullptr);
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
     }
     return status;
 }
