@@ -6,4 +6,4 @@ cd "$root"
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
-exec "$root/build/release/apps/colorgame/colorgame" --headless "$@"
+exec "$root/build/release/apps/colorgame/colorgame" "$@"

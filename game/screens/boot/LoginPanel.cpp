@@ -319,7 +319,9 @@ void LoginPanel::LoadingRoutine() {
         m_LoadingTime = 0.0f;
         timers->RemoveTask(engine::Action::Bind<&LoginPanel::LoadingRoutine>(this));
         const UserData* user = UserData::Instance();
-        PanelState(user && user->cid != 0 ? State::OnCheck : State::WeChat);
+        // A fresh installation's record (no token yet) goes back to the WeChat layout too.
+        const bool checked = user && user->cid != 0 && !user->authorizationToken.empty();
+        PanelState(checked ? State::OnCheck : State::WeChat);
         NetTips::ShowCommonTip("微信登录异常 请稍后再试", 1, true);
         net.LoginTimeOut = false;
     }

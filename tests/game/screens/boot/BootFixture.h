@@ -1,0 +1,240 @@
+#pragma once
+// Launches of the whole game on the headless host against the sandbox backend in-process on a
+// loopback port: the consent screen, the splash, the login with scripted WeChat answers, the
+// main panel and the coloring scene. The data directory and the preferences file live in a
+// temporary folder shared by the launches of one test, so a second launch is a returning player.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "apps/sandbox/Server.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "game/analytics/CAnalytics.h"
+#include "game/coloring/PictureLoader.h"
+#include "game/coloring/scene/CSaveImage.h"
+#include "game/coloring/scene/PaintRoot.h"
+#include "game/framework/events/EventManager.h"
+#include "game/framework/utils/Log.h"
+#include "game/net/CWebRequest.h"
+#include "game/net/NetTips.h"
+#include "game/net/NetworkManager.h"
+#include "game/persistence/StoreBackend.h"
+#include "game/persistence/UserData.h"
+#include "game/persistence/globalData.h"
+#include "game/screens/boot/BootScenes.h"
+#include "game/screens/boot/LoginPanel.h"
+#include "game/screens/boot/TovikLoading.h"
+#include "game/screens/boot/gameRoot.h"
+#include "game/screens/main/GameScreenSeams.h"
+#include "game/screens/main/UiMainPanel.h"
+#include "game/ui/PanelViewLoader.h"
+#include "game/ui/UIManager.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "platform/curl/CurlHttpClient.h"
+#include "platform/egl/HeadlessGraphics.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/hostbridge/ScriptedHostBridge.h"
+#include "platform/image/ImageCodecs.h"
+#include "platform/posix/FilePrefs.h"
+#include "platform/posix/PosixFiles.h"
+
+// Login failures as analytics sees them.
+class LoginFailRecorder : public CAnalytics {
+public:
+    std::vector<std::string>* failures = nullptr;
+    void OnLoginFail(const std::string& reason) override { failures->push_back(reason); }
+};
+
+class BootTest : public ::testing::Test {
+protected:
+    BootTest() {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("boot_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
+        options.threads = 4;
+        server = std::make_unique<sandbox::Server>(options);
+        server->Start(0);
+    }
+    ~BootTest() override {
+        EndLaunch();
+        server->Stop();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    // A new World on a new host, with the game's services installed and the consent scene
+    // queued. `beforeScenes` runs after the services are installed, before the first frame.
+    void Launch(const std::function<void()>& beforeScenes = {}) {
+        EndLaunch();
+        world = std::make_unique<engine::World>();
+        host = std::make_unique<platform::HeadlessHost>();
+        engine::RenderSystem::Current().SetRenderer(&graphics.GetRenderer());
+        engine::RenderSystem::Current().SetScreenSize(host->fakeDevice().width,
+                                                      host->fakeDevice().height);
+        engine::AppPaths::Current().dataDirectory = m_dir.string();
+        GameLog::Current().echoToStdout = false;
+        GameLog::Current().writeToFile = false;
+        log = std::make_unique<LogCapture>();
+        StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
+        StoreBackend::InstallPrefs(std::make_unique<platform::FilePrefs>(
+            (m_dir / "prefs.json").string(), std::make_unique<platform::PosixFiles>()));
+        DeploymentSettings::Current() = server->ClientSettings(DeploymentSettings::Current());
+        const DeploymentSettings& settings = DeploymentSettings::Current();
+        globalData::formalUrl() = settings.formalUrl;
+        globalData::briselResUrl() = settings.briselResUrl;
+        globalData::MobDNAUrlHead() = settings.MobDNAUrlHead;
+        globalData::resUrl() = settings.resUrl;
+        client = std::make_unique<platform::CurlHttpClient>();
+        CWebRequest::InstallHttpClient(client.get(), &codec);
+        engine::AssetStore::Current().SetImageCodec(&codec);
+        PictureLoader::Install(client.get(), &codec);
+        CSaveImage::SetCodec(&codec);
+        PanelViewLoader::LoadPalette();
+        CAnalytics::SetSink(&analytics);
+        auto recorder = std::make_unique<LoginFailRecorder>();
+        recorder->failures = &loginFailures;
+        CAnalytics::Install(std::move(recorder));
+
+        bridge = std::make_unique<platform::ScriptedHostBridge>(host->hostActivity());
+        bridge->approvedCode = "tester";
+        GameScreenSeams::Current().OpenRewardHud = [] {
+            EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
+        };
+        if (beforeScenes) {
+            beforeScenes();
+        }
+        BootScenes::Register(&codec);
+        BootScenes::LoadFirst();
+    }
+
+    // Quits like the OS would and tears the World down.
+    void EndLaunch() {
+        if (!world) {
+            return;
+        }
+        host->Quit();
+        host->RunFrames(1);
+        StoreBackend::Prefs().Save();
+        if (PaintRoot* paint = PaintRoot::Instance()) {
+            paint->Clear();
+        }
+        CWebRequest::InstallHttpClient(nullptr);
+        CAnalytics::SetSink(nullptr);
+        engine::RenderSystem::Current().SetRenderer(nullptr);
+        bridge.reset();
+        log.reset();
+        host.reset();
+        world.reset();
+        client.reset();
+    }
+
+    static double Now() { return engine::Time::Current().time; }
+
+    // Runs frames until `done` holds or `seconds` of virtual time passed.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = Now() + seconds;
+        while (Now() < end) {
+            if (done()) {
+                return true;
+            }
+            host->RunFrames(1);
+            bridge->Pump();
+            if (client->pending() > 0) {
+                client->WaitForActivity(2);
+            }
+        }
+        return done();
+    }
+    void Wait(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+
+    static TovikLoading* Consent() {
+        for (engine::Node* root : engine::Engine::Current().scenes().allRoots()) {
+            if (auto* found = root->GetComponentInChildren<TovikLoading>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // The root of the main scene, once that scene is loaded (Instance() would make one).
+    static gameRoot* Root() {
+        for (engine::Node* root : engine::Engine::Current().scenes().allRoots()) {
+            if (auto* found = root->GetComponentInChildren<gameRoot>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    static LoginPanel* Login() {
+        UIManager* ui = UIManager::Instance();
+        LoginPanel* panel = ui ? ui->GetPanel<LoginPanel>() : nullptr;
+        return panel && panel->isOpen() ? panel : nullptr;
+    }
+
+    // Consent given and start tapped; true once the consent scene has gone.
+    bool AgreeAndStart() {
+        if (!RunUntil([] { return Consent() && Consent()->BeganBtn; }, 1.0)) {
+            return false;
+        }
+        Wait(0.1);  // the screen binds its buttons when it starts
+        TovikLoading* consent = Consent();
+        consent->BeganBtn->Click();
+        EXPECT_TRUE(consent->objYS->activeSelf()) << "not agreed yet: the dialog opens";
+        consent->YesAgreeBtn->Click();
+        EXPECT_TRUE(consent->IsLogin);
+        EXPECT_FALSE(consent->objYS->activeSelf());
+        consent->BeganBtn->Click();
+        return RunUntil([] { return Consent() == nullptr; }, 0.5);
+    }
+
+    // From the consent screen to the open login panel.
+    bool ReachLogin() {
+        return AgreeAndStart() && RunUntil([] { return Login() != nullptr; }, 10.0);
+    }
+
+    // The WeChat login of the open panel, agreement ticked first.
+    void TapWeChatLogin() {
+        LoginPanel* login = Login();
+        if (!login->m_Ctrl.AgreementCheck->activeSelf()) {
+            login->m_Ctrl.LoginAgreementBtn->Click();
+        }
+        login->m_Ctrl.LoginBtn->Click();
+    }
+
+    bool TextTipShown(const std::string& text) const {
+        for (const NetTip& tip : NetTips::Shown()) {
+            if (tip.text == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<sandbox::Server> server;
+    platform::HeadlessGraphics graphics{true};
+    platform::StdImageCodec codec;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<platform::HeadlessHost> host;
+    std::unique_ptr<platform::CurlHttpClient> client;
+    std::unique_ptr<platform::ScriptedHostBridge> bridge;
+    std::unique_ptr<LogCapture> log;
+    platform::RecordingAnalyticsSink analytics;
+    std::vector<std::string> loginFailures;
+
+private:
+    std::filesystem::path m_dir;
+};

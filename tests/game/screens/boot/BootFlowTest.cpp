@@ -1,0 +1,197 @@
+// The game from its first scene: a fresh installation through to a painted picture, a
+// returning player, a cancelled authorisation, a login that times out, the configuration's
+// fall-back to its saved copy, and a splash that stays without any configuration.
+
+#include <filesystem>
+
+#include "game/screens/catalogue/MainItemData.h"
+#include "game/screens/main/PicShowPanel.h"
+#include "tests/game/screens/boot/BootFixture.h"
+
+namespace {
+
+using State = GlobalEnum::LoginPanelState;
+
+PaintRoot* Painting() {
+    PaintRoot* paint = PaintRoot::Instance();
+    return paint && paint->isShowPaint && paint->CurItemData ? paint : nullptr;
+}
+
+std::string FilePath(std::string address) {
+    if (address.rfind("file://", 0) == 0) {
+        address = address.substr(7);
+    }
+    return address;
+}
+
+class BootFlowTest : public BootTest {
+protected:
+    // Taps the picture until it is finished; the number of taps, or -1.
+    int PaintToTheEnd(MainItemData* item) {
+        for (int taps = 1; taps <= 200; ++taps) {
+            host->touches().Tap({540, 960}, 0.05);
+            Wait(0.25);
+            if (item->State() == GlobalEnum::MainItemState::Complete) {
+                return taps;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(BootFlowTest, FreshInstallationReachesAPaintedPictureAndItsViewer) {
+    Launch();
+    ASSERT_TRUE(AgreeAndStart());
+    const double splashStart = Now();
+    ASSERT_TRUE(RunUntil([] { return Root() != nullptr; }, 3.0));
+    EXPECT_NEAR(Now() - splashStart, 0.2, 0.05) << "first launch waits 0.2 s on the splash";
+
+    ASSERT_TRUE(RunUntil([] { return Login() != nullptr; }, 10.0));
+    LoginPanel* login = Login();
+    EXPECT_EQ(login->PanelState(), State::WeChat);
+    EXPECT_FALSE(Root()->SplashObj->activeSelf());
+    EXPECT_EQ(bridge->agreeDialogs(), 1);
+
+    TapWeChatLogin();
+    EXPECT_EQ(login->PanelState(), State::Loading);
+    float lastBar = 0.0f;
+    bool barNeverFell = true;
+    const auto sampleBar = [&] {
+        if (LoginPanel* open = Login()) {
+            barNeverFell = barNeverFell && open->loging >= lastBar;
+            lastBar = open->loging;
+        }
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            sampleBar();
+            return NetworkManager::Instance().loadOkNum >= NetworkManager::Instance().maxNum;
+        },
+        10.0));
+    EXPECT_EQ(bridge->wechatLogins(), 1);
+    const double allAnswers = Now();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            sampleBar();
+            return UiMainPanel::Opened() != nullptr;
+        },
+        3.0));
+    EXPECT_NEAR(Now() - allAnswers, 1.0, 0.1) << "main panel 1 s after the last answer";
+    EXPECT_TRUE(barNeverFell);
+    EXPECT_GE(lastBar, 0.9f);
+    EXPECT_FALSE(UserData::Instance()->authorizationToken.empty());
+
+    ASSERT_TRUE(RunUntil([] { return Painting() != nullptr; }, 20.0));
+    MainItemData* item = Painting()->CurItemData;
+    const int taps = PaintToTheEnd(item);
+    ASSERT_GT(taps, 0);
+    EXPECT_LE(taps, 20) << "about ten taps finish a picture";
+    ASSERT_TRUE(RunUntil(
+        [] {
+            PicShowPanel* viewer = UIManager::Instance()->GetPanel<PicShowPanel>();
+            return viewer && viewer->gameObject() && viewer->gameObject()->activeSelf();
+        },
+        10.0));
+    Wait(0.5);
+    EXPECT_TRUE(std::filesystem::exists(FilePath(item->localSave()))) << item->localSave();
+
+    // No authorisation code reaches the log in the clear.
+    for (const LogLine& line : log->lines()) {
+        EXPECT_EQ(line.text.find(";tester"), std::string::npos) << line.text;
+    }
+}
+
+TEST_F(BootFlowTest, ReturningPlayerGoesStraightToLoadingWithTheFirstRunKept) {
+    Launch();
+    ASSERT_TRUE(ReachLogin());
+    TapWeChatLogin();
+    ASSERT_TRUE(RunUntil([] { return Painting() != nullptr; }, 20.0));
+    const std::string firstCode = Painting()->CurItemData->Code();
+    for (int i = 0; i < 3; ++i) {
+        host->touches().Tap({540, 960}, 0.05);
+        Wait(0.25);
+    }
+    const float progress = Painting()->CurItemData->Prog();
+    ASSERT_GT(progress, 0.0f);
+    Wait(9.0);  // an autosave passes
+    host->SetFocus(false);
+    const std::int64_t cid = UserData::Instance()->cid;
+    EXPECT_GE(cid, 2);
+    EndLaunch();
+
+    Launch();
+    ASSERT_TRUE(AgreeAndStart());
+    const double splashStart = Now();
+    ASSERT_TRUE(RunUntil([] { return Root() != nullptr; }, 3.0));
+    EXPECT_NEAR(Now() - splashStart, 1.5, 0.05) << "later launches wait 1.5 s";
+    ASSERT_TRUE(RunUntil([] { return Login() != nullptr; }, 10.0));
+    EXPECT_EQ(Login()->PanelState(), State::Loading);
+    EXPECT_EQ(bridge->agreeDialogs(), 0) << "the host's dialog comes once per installation";
+    EXPECT_EQ(UserData::Instance()->cid, cid);
+    ASSERT_TRUE(RunUntil([] { return Painting() != nullptr; }, 20.0));
+    EXPECT_EQ(bridge->wechatLogins(), 0);
+    MainItemData* again = Painting()->CurItemData;
+    EXPECT_EQ(again->Code(), firstCode);
+    EXPECT_FLOAT_EQ(again->Prog(), progress);
+}
+
+TEST_F(BootFlowTest, CancelledAuthorisationIsReportedAndTimesOutBackToTheWeChatLayout) {
+    Launch();
+    bridge->answer = platform::ScriptedHostBridge::WechatAnswer::Cancel;
+    ASSERT_TRUE(ReachLogin());
+    TapWeChatLogin();
+    Wait(0.5);
+    ASSERT_EQ(loginFailures, std::vector<std::string>{"用户已取消，授权失败"});
+    LoginPanel* login = Login();
+    EXPECT_EQ(login->PanelState(), State::Loading) << "stays until the time-out";
+    const double start = Now();
+    ASSERT_TRUE(RunUntil([&] { return login->PanelState() != State::Loading; }, 20.0));
+    EXPECT_NEAR(Now() - start, 15.0, 0.6);
+    EXPECT_EQ(login->PanelState(), State::WeChat);
+    EXPECT_TRUE(login->m_Ctrl.LoginBtn->node()->activeSelf());
+    ASSERT_FALSE(NetTips::Shown().empty());
+    EXPECT_EQ(NetTips::Shown().back().text, "微信登录异常 请稍后再试");
+    EXPECT_EQ(NetTips::Shown().back().kind, NetTip::Kind::Common);
+    EXPECT_FALSE(NetworkManager::Instance().LoginTimeOut);
+    EXPECT_EQ(UiMainPanel::Opened(), nullptr);
+}
+
+TEST_F(BootFlowTest, DroppedStartUpAnswersTimeOutWithTheTip) {
+    Launch();
+    sandbox::Fault drop;
+    drop.dropConnection = true;
+    for (const char* path : {"/user/info", "/accountV2/info", "/user/content/infoV2"}) {
+        server->Faults().Set(path, drop);
+    }
+    ASSERT_TRUE(ReachLogin());
+    TapWeChatLogin();
+    LoginPanel* login = Login();
+    ASSERT_TRUE(RunUntil([&] { return login->PanelState() != State::Loading; }, 20.0));
+    EXPECT_NE(login->PanelState(), State::Loading);
+    EXPECT_TRUE(TextTipShown("微信登录异常 请稍后再试"));
+    EXPECT_LT(login->loging, 0.9f);
+    EXPECT_EQ(UiMainPanel::Opened(), nullptr);
+}
+
+TEST_F(BootFlowTest, ConfigurationFallsBackToTheSavedCopyAndTheSplashStaysWithoutOne) {
+    sandbox::Fault down;
+    down.httpStatus = 503;
+    server->Faults().Set("/tuse/res/zh_android/game.json", down);
+    Launch();
+    ASSERT_TRUE(AgreeAndStart());
+    Wait(8.0);
+    EXPECT_EQ(Login(), nullptr) << "neither a download nor a saved copy";
+    ASSERT_NE(Root(), nullptr);
+    EXPECT_FALSE(Root()->configReady());
+    EXPECT_TRUE(Root()->SplashObj->activeSelf());
+
+    server->Faults().ClearAll();
+    Launch();
+    ASSERT_TRUE(ReachLogin());  // downloaded and saved
+    server->Faults().Set("/tuse/res/zh_android/game.json", down);
+    Launch();
+    ASSERT_TRUE(ReachLogin()) << "the saved copy opens the login";
+    EXPECT_TRUE(Root()->configReady());
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The application root on its own: the camera fit, the host's result messages, the end
+// positions, the start-up pop-up queue and the save guard.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/AppPaths.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "game/framework/config/PathConfig.h"
+#include "game/framework/events/EventManager.h"
+#include "game/framework/utils/Log.h"
+#include "game/net/NetworkManager.h"
+#include "game/persistence/DB.h"
+#include "game/persistence/PlayerDataMgr.h"
+#include "game/persistence/StoreBackend.h"
+#include "game/persistence/UserData.h"
+#include "game/screens/boot/BootSeams.h"
+#include "game/screens/boot/gameRoot.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/posix/PosixFiles.h"
+
+namespace {
+
+class GameRootTest : public ::testing::Test {
+protected:
+    GameRootTest() {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("gameroot_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        engine::AppPaths::Current().dataDirectory = m_dir.string();
+        GameLog::Current().echoToStdout = false;
+        GameLog::Current().writeToFile = false;
+        StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
+        StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
+        // Made directly, not started: no configuration download.
+        root = engine::Node::Create("gameRoot")->AddComponent<gameRoot>();
+        DB::Create().initDB();
+        BootSeams& seams = BootSeams::Current();
+        seams.OpenCertification = [this](GlobalEnum::AuditVerificationType, engine::Action ok) {
+            steps.push_back("certification");
+            ok();
+        };
+        seams.OpenPiggyBank = [this](engine::Action closed) {
+            steps.push_back("piggy");
+            closed();
+        };
+        seams.OpenDaily = [this](engine::Action closed) {
+            steps.push_back("daily");
+            closed();
+        };
+        seams.OpenGetProps = [this](int count, engine::Action closed) {
+            steps.push_back("props" + std::to_string(count));
+            closed();
+        };
+        blocked = EventManager::OnShowBlackUserPanel().Subscribe(
+            engine::Action::Keyed(this, [this] { steps.push_back("blocked"); }));
+    }
+    ~GameRootTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    // The queue filled and attached as the root's start does.
+    void StartQueue() {
+        root->OnPanelQueueEnqueue();
+        EventManager::OnQueueOpenOtherPanel().AddEventHandler(
+            engine::Action::Bind<&gameRoot::OnQueueOpenOtherPanel>(root));
+        EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
+    }
+
+    engine::World world;
+    platform::HeadlessHost host;
+    LogCapture log;
+    gameRoot* root = nullptr;
+    std::vector<std::string> steps;
+    std::shared_ptr<IRelease> blocked;
+
+private:
+    std::filesystem::path m_dir;
+};
+
+TEST_F(GameRootTest, FieldOfViewFollowsTheScreenAspect) {
+    struct Case {
+        float width, height, fov;
+    };
+    for (const Case c : {Case{1080, 2400, 60}, Case{1536, 2048, 44}, Case{1080, 1920, 54},
+                         Case{2048, 1536, 44}, Case{720, 2400, 60}}) {
+        EXPECT_NEAR(gameRoot::FieldOfViewFor(c.width / c.height), c.fov, 1e-4)
+            << c.width << " x " << c.height;
+    }
+}
+
+TEST_F(GameRootTest, HostResultsStoreTheCodeOnlyWhenWellFormed) {
+    struct Case {
+        const char* message;
+        const char* code;  // PathConfig.code afterwards
+    };
+    for (const Case c :
+         {Case{"0;wx-code-1", "wx-code-1"}, Case{"", "before"}, Case{"0wx-code-1", "before"},
+          Case{"0;a;b", "before"}, Case{"-2;anything", "before"}, Case{"7;wx-code-1", "before"},
+          Case{"0;", ""}}) {
+        PathConfig::code() = "before";
+        root->weChatLogin(c.message);
+        EXPECT_EQ(PathConfig::code(), c.code) << '"' << c.message << '"';
+    }
+    for (const LogLine& line : log.lines()) {
+        EXPECT_EQ(line.text.find("wx-code-1"), std::string::npos) << line.text;
+    }
+}
+
+TEST_F(GameRootTest, EndPositionsKeepOneEntryPerScreen) {
+    root->OnCloseEndPos();  // empty: nothing happens
+    root->OnAddEndPos(GlobalEnum::AppEndPos::Reward);
+    root->OnAddEndPos(GlobalEnum::AppEndPos::Signin);
+    root->OnAddEndPos(GlobalEnum::AppEndPos::Reward);
+    EXPECT_EQ(root->m_EndPosList, (std::vector<std::string>{"reward", "signin"}));
+    root->OnCloseEndPosByName(GlobalEnum::AppEndPos::Reward);
+    EXPECT_EQ(root->m_EndPosList, (std::vector<std::string>{"signin"}));
+    root->OnCloseEndPos();
+    EXPECT_TRUE(root->m_EndPosList.empty());
+}
+
+TEST_F(GameRootTest, QueueRunsEveryStepForAReturningPlayer) {
+    PlayerDataMgr& players = PlayerDataMgr::Instance();
+    players.IsGuide() = true;
+    players.m_UserGameContentTwo.fristShowAdFree = 1;
+    UserData::Instance()->loginnum = 3;
+    StartQueue();
+    EXPECT_EQ(steps, (std::vector<std::string>{"certification", "daily", "props4"}));
+    EXPECT_TRUE(players.TodaySendAutoPop());
+    steps.clear();
+    EventManager::OnQueueOpenOtherPanel().BroadCastEvent();  // empty now: detached
+    EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(GameRootTest, QueueStopsAtTheGuideOnceAndResumesOnTheNextRaise) {
+    PlayerDataMgr& players = PlayerDataMgr::Instance();
+    players.IsGuide() = false;
+    StartQueue();
+    EXPECT_EQ(steps, (std::vector<std::string>{"certification"}));
+    EXPECT_TRUE(players.IsGuide());
+    EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
+    EXPECT_EQ(steps, (std::vector<std::string>{"certification", "props4"}));
+}
+
+TEST_F(GameRootTest, BlockedPlayerSeesOnlyTheNotice) {
+    PathConfig::IsBlackListUser() = true;
+    StartQueue();
+    PathConfig::IsBlackListUser() = false;
+    EXPECT_EQ(steps, (std::vector<std::string>{"blocked"}));
+}
+
+TEST_F(GameRootTest, SaveWaitsForTheStartUpAnswers) {
+    NetworkManager& net = NetworkManager::Instance();
+    UserData& user = *UserData::Instance();
+    user.Set(&UserData::cid, 5);
+    root->SaveData();  // no user id yet
+    EXPECT_TRUE(user.needsave);
+    UserInfoRecords info;
+    info.invitationCode = "u1";
+    PlayerDataMgr::Instance().m_UserInfoRecords.OnChangeUserInfoRecords(info);
+    net.maxNum = 5;
+    net.loadOkNum = 3;
+    root->SaveData();
+    EXPECT_TRUE(user.needsave) << "start-up answers still missing";
+    net.loadOkNum = 5;
+    root->SaveData();
+    EXPECT_FALSE(user.needsave);
+}
+
+}  // namespace
