@@ -46,7 +46,7 @@ ServerContext::ServerContext(ServerOptions opts)
       settings(options.settingsFile.empty() ? DeploymentSettings{}
                                             : LoadDeploymentSettings(options.settingsFile)),
       db(options.database),
-      store(db, options.economy, options.clock) {
+      store(db, options.economy, options.clock, settings.signingKeyOrders) {
     ValidateEconomyRules(options.economy);
     if (!options.catalogueDir.empty()) {
         catalogue = Catalogue::Load(options.catalogueDir);
@@ -239,6 +239,8 @@ DeploymentSettings Server::ClientSettings(DeploymentSettings base) const {
     base.resUrl = base.defaultResUrl + "/" + base.lang;
     base.MobDNAUrlHead = url + ServicePaths::rtaQuery;
     base.RealNameUrl = url + ServicePaths::realNameCheck;
+    // The client must join the signing key as this server does.
+    base.signingKeyOrders = m_impl->context.settings.signingKeyOrders;
     return base;
 }
 

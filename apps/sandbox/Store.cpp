@@ -117,8 +117,9 @@ std::string RandomToken() {
     return token;
 }
 
-Store::Store(Database& db, const EconomyRules& rules, Clock clock)
-    : m_db(db), m_rules(rules), m_clock(std::move(clock)) {
+Store::Store(Database& db, const EconomyRules& rules, Clock clock,
+             const SigningKey::PieceOrders& signingKeyOrders)
+    : m_db(db), m_rules(rules), m_clock(std::move(clock)), m_signingKeyOrders(signingKeyOrders) {
     CreateSchema();
 }
 
@@ -163,7 +164,7 @@ LoginGrant Store::StartSession(std::int64_t userId) {
     std::string keyText;
     LoginGrant grant;
     grant.userId = userId;
-    grant.stHeader = SigningKey::MakeHttpSt(pieces, selector, &keyText);
+    grant.stHeader = SigningKey::MakeHttpSt(pieces, selector, m_signingKeyOrders, &keyText);
     grant.token = RandomToken();
 
     auto drop = m_db.Prepare("DELETE FROM sessions WHERE user_id = ?1");

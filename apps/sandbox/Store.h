@@ -15,6 +15,7 @@
 #include "apps/sandbox/Database.h"
 #include "apps/sandbox/Economy.h"
 #include "game/net/protocol/ServerRecords.h"
+#include "game/net/protocol/SigningKey.h"
 
 namespace sandbox {
 
@@ -64,7 +65,9 @@ struct LedgerMismatch {
 
 class Store {
 public:
-    Store(Database& db, const EconomyRules& rules, Clock clock);
+    // signingKeyOrders: how the "st" pieces join into the key (the deployment's settings).
+    Store(Database& db, const EconomyRules& rules, Clock clock,
+          const SigningKey::PieceOrders& signingKeyOrders);
 
     // Login. A new WeChat account or guest device creates its user. Every login starts a new
     // session and ends the user's earlier ones.
@@ -122,6 +125,7 @@ private:
     Database& m_db;
     const EconomyRules& m_rules;
     Clock m_clock;
+    SigningKey::PieceOrders m_signingKeyOrders;
 };
 
 // 32 random hexadecimal characters from the system's random source.

@@ -39,7 +39,8 @@ bool ToInt(const std::string& text, int& value) {
 int CheckLedger(const std::string& path) {
     sandbox::Database db(path);
     sandbox::EconomyRules rules;
-    sandbox::Store store(db, rules, sandbox::SystemClock());
+    // Only the ledger is read, so the signing key's orders do not matter here.
+    sandbox::Store store(db, rules, sandbox::SystemClock(), DeploymentSettings{}.signingKeyOrders);
     const auto mismatches = store.CheckLedger();
     {
         auto lock = db.Acquire();

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "game/framework/config/DeploymentSettings.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/OnlyOnce.h"
@@ -136,7 +137,7 @@ std::string CWebRequest::GetTimestamp() const {
 }
 
 void CWebRequest::GetHttpSt(const std::string& header) {
-    const auto key = SigningKey::GetHttpSt(header);
+    const auto key = SigningKey::GetHttpSt(header, DeploymentSettings::Current().signingKeyOrders);
     if (!key) {
         return;  // unknown selector: the stored key stays
     }

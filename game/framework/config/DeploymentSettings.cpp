@@ -1,5 +1,6 @@
 #include "game/framework/config/DeploymentSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,29 @@ void ReadByte(const json& root, const char* key, std::uint8_t& out, std::string_
     }
     out = static_cast<std::uint8_t>(value);
 }
+
+// A piece order is part of the signing secret: messages never repeat it.
+void ReadOrder(const json& root, const char* key, std::array<int, 6>& out,
+               std::string_view source) {
+    auto it = root.find(key);
+    if (it == root.end()) {
+        return;
+    }
+    if (!it->is_array() || it->size() != out.size()) {
+        Fail(source, key, "expected an array of six piece numbers");
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const json& piece = (*it)[i];
+        if (!piece.is_number_integer()) {
+            Fail(source, key, "expected an array of six piece numbers");
+        }
+        const auto value = piece.get<std::int64_t>();
+        out[i] = value < 0 || value > 6 ? -1 : static_cast<int>(value);
+    }
+}
+
+constexpr std::array<const char*, 3> kOrderKeys{"signingKeyOrderA", "signingKeyOrderB",
+                                                "signingKeyOrderC"};
 
 bool IsLowerHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -185,7 +209,8 @@ std::string DeploymentSettings::RedactedSummary() const {
         << " MobDNAUrlHead=" << MobDNAUrlHead << " RealNameUrl=" << RealNameUrl << " lang=" << lang
         << " ResForder=" << ResForder << " allowMinVerGameJson=" << allowMinVerGameJson
         << " projectId=" << projectId
-        << " RealNameAppKey=*** MobDNAAppKey=*** scrambleX1=*** scrambleX2=*** saveStoreKey=***";
+        << " RealNameAppKey=*** MobDNAAppKey=*** scrambleX1=*** scrambleX2=*** saveStoreKey=***"
+        << " signingKeyOrders=***";
     return out.str();
 }
 
@@ -217,6 +242,14 @@ void ValidateDeploymentSettings(const DeploymentSettings& s, std::string_view so
     // Page addresses are only opened in a browser, so a query part is allowed there.
     CheckPageUrl(source, "YinSiUrl", s.YinSiUrl);
     CheckPageUrl(source, "XieYiUrl", s.XieYiUrl);
+    // Piece 2 is the selector; each order joins the other six once.
+    constexpr std::array<int, 6> keyPieces{0, 1, 3, 4, 5, 6};
+    for (std::size_t i = 0; i < kOrderKeys.size(); ++i) {
+        const auto& order = s.signingKeyOrders[i];
+        if (!std::is_permutation(order.begin(), order.end(), keyPieces.begin())) {
+            Fail(source, kOrderKeys[i], "must name each of the pieces 0, 1, 3, 4, 5 and 6 once");
+        }
+    }
 }
 
 DeploymentSettings ParseDeploymentSettings(std::string_view text, std::string_view source) {
@@ -246,6 +279,9 @@ DeploymentSettings ParseDeploymentSettings(std::string_view text, std::string_vi
     ReadByte(root, "scrambleX1", s.scrambleX1, source);
     ReadByte(root, "scrambleX2", s.scrambleX2, source);
     ReadByte(root, "saveStoreKey", s.saveStoreKey, source);
+    for (std::size_t i = 0; i < kOrderKeys.size(); ++i) {
+        ReadOrder(root, kOrderKeys[i], s.signingKeyOrders[i], source);
+    }
 
     // The folder follows the base and the language unless the file names it outright.
     s.resUrl = s.defaultResUrl + "/" + s.lang;

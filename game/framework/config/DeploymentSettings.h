@@ -1,8 +1,10 @@
 #pragma once
 // Values that differ between deployments: service addresses, application keys, the package
-// identifier and the local scrambler values. One JSON file (assets/settings.json) supplies them;
-// the compiled-in defaults talk to the local sandbox backend on loopback.
+// identifier, the local scrambler values and the signing key's piece orders. One JSON file
+// (assets/settings.json) supplies them; the compiled-in defaults talk to the local sandbox backend
+// on loopback.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -48,6 +50,15 @@ struct DeploymentSettings {
     std::uint8_t scrambleX1 = 0x5A;
     std::uint8_t scrambleX2 = 0xC3;
     std::uint8_t saveStoreKey = 0x27;
+
+    // The orders in which the login answer's signing key pieces 0, 1, 3, 4, 5 and 6 are joined
+    // for the selectors "a", "b" and "c" (keys "signingKeyOrderA" to "signingKeyOrderC"). The
+    // server fixes them; client and server must hold the same values.
+    std::array<std::array<int, 6>, 3> signingKeyOrders{{
+        {0, 1, 3, 4, 5, 6},
+        {6, 5, 4, 3, 1, 0},
+        {3, 0, 5, 1, 6, 4},
+    }};
 
     // The current World's settings (the compiled-in defaults until something installs others).
     static DeploymentSettings& Current();

@@ -1,5 +1,6 @@
 #include "game/net/protocol/SigningKey.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -27,9 +28,32 @@ std::optional<std::size_t> OrderIndex(std::string_view selector) {
     return std::nullopt;
 }
 
+std::string Join(const std::vector<std::string>& pieces, const std::array<int, 6>& order) {
+    std::string key;
+    for (const int index : order) {
+        key += pieces[static_cast<std::size_t>(index)];
+    }
+    return key;
+}
+
+void RequireValid(const SigningKey::PieceOrders& orders) {
+    if (!SigningKey::ValidOrders(orders)) {
+        throw std::invalid_argument("signing key piece orders must each name the six key pieces");
+    }
+}
+
 }  // namespace
 
-std::optional<std::string> SigningKey::GetHttpSt(std::string_view header) {
+bool SigningKey::ValidOrders(const PieceOrders& orders) {
+    constexpr std::array<int, 6> keyPieces{0, 1, 3, 4, 5, 6};
+    return std::all_of(orders.begin(), orders.end(), [&](const std::array<int, 6>& order) {
+        return std::is_permutation(order.begin(), order.end(), keyPieces.begin());
+    });
+}
+
+std::optional<std::string> SigningKey::GetHttpSt(std::string_view header,
+                                                 const PieceOrders& orders) {
+    RequireValid(orders);
     const auto pieces = SplitPieces(Tools::DecodeBase64(std::string(header)));
     if (pieces.size() < pieceCount) {
         return std::nullopt;
@@ -38,11 +62,7 @@ std::optional<std::string> SigningKey::GetHttpSt(std::string_view header) {
     if (!order) {
         return std::nullopt;
     }
-    std::string key;
-    for (const int index : pieceOrders[*order]) {
-        key += pieces[static_cast<std::size_t>(index)];
-    }
-    return key;
+    return Join(pieces, orders[*order]);
 }
 
 std::string SigningKey::StoredKey(std::string_view keyText) {
@@ -50,7 +70,8 @@ std::string SigningKey::StoredKey(std::string_view keyText) {
 }
 
 std::string SigningKey::MakeHttpSt(const std::array<std::string, pieceCount>& pieces, char selector,
-                                   std::string* keyText) {
+                                   const PieceOrders& orders, std::string* keyText) {
+    RequireValid(orders);
     const auto order = OrderIndex(std::string_view(&selector, 1));
     if (!order) {
         throw std::invalid_argument("signing key selector must be a, b or c");
@@ -67,10 +88,7 @@ std::string SigningKey::MakeHttpSt(const std::array<std::string, pieceCount>& pi
         joined += piece;
     }
     if (keyText != nullptr) {
-        keyText->clear();
-        for (const int index : pieceOrders[*order]) {
-            *keyText += pieces[static_cast<std::size_t>(index)];
-        }
+        *keyText = Join({pieces.begin(), pieces.end()}, orders[*order]);
     }
     return Tools::EncodeBase64(joined);
 }

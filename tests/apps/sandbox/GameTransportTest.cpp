@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,13 +56,17 @@ protected:
         std::filesystem::remove_all(m_dir);
     }
 
-    void StartSandbox(int rotateEvery = 0) {
+    void StartSandbox(int rotateEvery = 0, const std::filesystem::path& settingsFile = {}) {
         auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
         options.tokenRotateEvery = rotateEvery;
+        if (!settingsFile.empty()) {
+            options.settingsFile = settingsFile;
+        }
         options.threads = 4;
         server = std::make_unique<sandbox::Server>(options);
         server->Start(0);
         const DeploymentSettings settings = server->ClientSettings(DeploymentSettings{});
+        DeploymentSettings::Current() = settings;
         globalData::formalUrl() = settings.formalUrl;
         globalData::briselResUrl() = settings.briselResUrl;
         globalData::MobDNAUrlHead() = settings.MobDNAUrlHead;
@@ -148,6 +154,23 @@ TEST_F(GameTransportTest, RotatedTokensAreTakenFromTheAnswers) {
         ASSERT_EQ(Get(NetUrl::userInfoUrl).code, 6000) << "request " << i;
     }
     EXPECT_NE(user().authorizationToken, first);
+}
+
+TEST_F(GameTransportTest, SigningKeyOrdersOfTheSettingsAreHonouredOnBothSides) {
+    const std::filesystem::path settingsFile = m_dir / "orders.json";
+    std::ofstream(settingsFile) << R"({"signingKeyOrderA": [1, 0, 4, 3, 6, 5],
+                                      "signingKeyOrderB": [5, 6, 0, 1, 3, 4],
+                                      "signingKeyOrderC": [4, 6, 1, 5, 0, 3]})";
+    StartSandbox(0, settingsFile);
+    ASSERT_EQ(DeploymentSettings::Current().signingKeyOrders[2],
+              (std::array<int, 6>{4, 6, 1, 5, 0, 3}));
+    Login("ordered_player");
+    EXPECT_EQ(Get(NetUrl::userInfoUrl).code, 6000);
+
+    // A client joining the pieces in the default orders derives another key and is refused.
+    DeploymentSettings::Current().signingKeyOrders = DeploymentSettings{}.signingKeyOrders;
+    Login("ordered_player");
+    EXPECT_NE(Get(NetUrl::userInfoUrl).code, 6000);
 }
 
 TEST_F(GameTransportTest, ConfigurationListsAndServices) {

@@ -18,7 +18,9 @@ std::string Reply::Header(const std::string& name) const {
 }
 
 Client::Client(const sandbox::Server& server, std::string package)
-    : packageName(std::move(package)), m_port(server.Port()) {}
+    : packageName(std::move(package)),
+      m_signingKeyOrders(server.ClientSettings(DeploymentSettings{}).signingKeyOrders),
+      m_port(server.Port()) {}
 
 SignedQuery Client::BaseQuery(const SignedQuery& params) const {
     SignedQuery query{{"pn", packageName}, {"v", "1.0.0"}};
@@ -46,7 +48,7 @@ Reply Client::Finish(const httplib::Result& result) {
     }
     const std::string st = reply.Header(NetHeader::signingKey);
     if (!st.empty()) {
-        if (const auto key = SigningKey::GetHttpSt(st)) {
+        if (const auto key = SigningKey::GetHttpSt(st, m_signingKeyOrders)) {
             signingKey = SigningKey::StoredKey(*key);
         }
     }

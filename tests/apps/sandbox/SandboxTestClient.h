@@ -3,6 +3,7 @@
 // keeps the rotating token and the signing key from "tk" and "st", and signs its requests with
 // the shared signing rule.
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -59,6 +60,7 @@ private:
                const std::string& body, const char* contentType, bool sign);
     Reply Finish(const httplib::Result& result);
 
+    std::array<std::array<int, 6>, 3> m_signingKeyOrders;
     int m_port = 0;
 };
 

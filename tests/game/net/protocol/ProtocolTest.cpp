@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "game/framework/config/DeploymentSettings.h"
 #include "game/framework/json/Record.h"
 #include "game/framework/utils/Tools.h"
 #include "game/net/protocol/NetProtocol.h"
 
 namespace {
+
+const SigningKey::PieceOrders kOrders = DeploymentSettings{}.signingKeyOrders;
 
 TEST(RequestSigningTest, SignsNonceTimestampSortedQueryAndKey) {
     const SignedQuery query{{"sceneCode", "tuse_ExtraReward1"},
@@ -48,27 +51,82 @@ TEST(SigningKeyTest, SelectorChoosesThePieceOrder) {
     for (const Case& c :
          {Case{'a', "p0p1p3p4p5p6"}, Case{'b', "p6p5p4p3p1p0"}, Case{'c', "p3p0p5p1p6p4"}}) {
         std::string keyText;
-        const std::string header = SigningKey::MakeHttpSt(pieces, c.selector, &keyText);
+        const std::string header = SigningKey::MakeHttpSt(pieces, c.selector, kOrders, &keyText);
         EXPECT_EQ(keyText, c.key);
-        EXPECT_EQ(SigningKey::GetHttpSt(header), std::optional<std::string>(c.key));
+        EXPECT_EQ(SigningKey::GetHttpSt(header, kOrders), std::optional<std::string>(c.key));
     }
-    EXPECT_EQ(Tools::DecodeBase64(SigningKey::MakeHttpSt(pieces, 'b', nullptr)),
+    EXPECT_EQ(Tools::DecodeBase64(SigningKey::MakeHttpSt(pieces, 'b', kOrders, nullptr)),
               "p0_p1_b_p3_p4_p5_p6");
-    EXPECT_EQ(SigningKey::GetHttpSt("cDBfcDFfYl9wM19wNF9wNV9wNg=="),
+    EXPECT_EQ(SigningKey::GetHttpSt("cDBfcDFfYl9wM19wNF9wNV9wNg==", kOrders),
               std::optional<std::string>("p6p5p4p3p1p0"));
     EXPECT_EQ(SigningKey::StoredKey("p6p5p4p3p1p0"), Tools::EncodeBase64("p6p5p4p3p1p0"));
 }
 
 TEST(SigningKeyTest, UnusableHeadersLeaveTheKeyAlone) {
-    EXPECT_FALSE(SigningKey::GetHttpSt(Tools::EncodeBase64("p0_p1_d_p3_p4_p5_p6")));
-    EXPECT_FALSE(SigningKey::GetHttpSt(Tools::EncodeBase64("p0_p1_a_p3")));
-    EXPECT_FALSE(SigningKey::GetHttpSt(""));
+    EXPECT_FALSE(SigningKey::GetHttpSt(Tools::EncodeBase64("p0_p1_d_p3_p4_p5_p6"), kOrders));
+    EXPECT_FALSE(SigningKey::GetHttpSt(Tools::EncodeBase64("p0_p1_a_p3"), kOrders));
+    EXPECT_FALSE(SigningKey::GetHttpSt("", kOrders));
     // Not Base64: split as it is.
-    EXPECT_EQ(SigningKey::GetHttpSt("q0_q1_a_q3_q4_q5_q6!"),
+    EXPECT_EQ(SigningKey::GetHttpSt("q0_q1_a_q3_q4_q5_q6!", kOrders),
               std::optional<std::string>("q0q1q3q4q5q6!"));
     const std::array<std::string, 7> bad{"x_y", "", "", "", "", "", ""};
-    EXPECT_THROW(SigningKey::MakeHttpSt(bad, 'a', nullptr), std::invalid_argument);
-    EXPECT_THROW(SigningKey::MakeHttpSt({}, 'z', nullptr), std::invalid_argument);
+    EXPECT_THROW(SigningKey::MakeHttpSt(bad, 'a', kOrders, nullptr), std::invalid_argument);
+    EXPECT_THROW(SigningKey::MakeHttpSt({}, 'z', kOrders, nullptr), std::invalid_argument);
+}
+
+TEST(SigningKeyTest, OrdersComeFromTheCaller) {
+    const std::array<std::string, 7> pieces{"p0", "p1", "", "p3", "p4", "p5", "p6"};
+    SigningKey::PieceOrders swapped = kOrders;
+    swapped[0] = {6, 4, 5, 0, 3, 1};
+    std::string keyText;
+    const std::string header = SigningKey::MakeHttpSt(pieces, 'a', swapped, &keyText);
+    EXPECT_EQ(keyText, "p6p4p5p0p3p1");
+    EXPECT_EQ(SigningKey::GetHttpSt(header, swapped), std::optional<std::string>("p6p4p5p0p3p1"));
+    EXPECT_EQ(SigningKey::GetHttpSt(header, kOrders), std::optional<std::string>("p0p1p3p4p5p6"));
+
+    // An order that reads the selector or a piece past the end is refused, not indexed.
+    for (const std::array<int, 6> bad :
+         {std::array<int, 6>{0, 1, 2, 4, 5, 6}, std::array<int, 6>{0, 1, 3, 4, 5, 7},
+          std::array<int, 6>{0, 0, 3, 4, 5, 6}, std::array<int, 6>{-1, 1, 3, 4, 5, 6}}) {
+        SigningKey::PieceOrders orders = kOrders;
+        orders[2] = bad;
+        EXPECT_FALSE(SigningKey::ValidOrders(orders));
+        EXPECT_THROW(SigningKey::GetHttpSt(header, orders), std::invalid_argument);
+        EXPECT_THROW(SigningKey::MakeHttpSt(pieces, 'a', orders, nullptr), std::invalid_argument);
+    }
+}
+
+TEST(SigningKeySettingsTest, OrdersAreReadAndCheckedWithoutEchoingThem) {
+    const DeploymentSettings read =
+        ParseDeploymentSettings(R"({"signingKeyOrderB": [1, 0, 3, 4, 5, 6]})", "settings.json");
+    EXPECT_EQ(read.signingKeyOrders[1], (std::array<int, 6>{1, 0, 3, 4, 5, 6}));
+    EXPECT_EQ(read.signingKeyOrders[0], kOrders[0]);
+    EXPECT_EQ(read.signingKeyOrders[2], kOrders[2]);
+    EXPECT_EQ(read.RedactedSummary().find("1, 0"), std::string::npos);
+
+    struct Case {
+        const char* json;
+        const char* key;
+    };
+    for (const Case& c : {
+             Case{R"({"signingKeyOrderA": [0, 1, 2, 4, 5, 6]})", "signingKeyOrderA"},
+             Case{R"({"signingKeyOrderB": [6, 5, 4, 3, 1, 1]})", "signingKeyOrderB"},
+             Case{R"({"signingKeyOrderC": [3, 0, 5, 1, 6]})", "signingKeyOrderC"},
+             Case{R"({"signingKeyOrderC": [3, 0, 5, 1, 6, 4, 2]})", "signingKeyOrderC"},
+             Case{R"({"signingKeyOrderA": [0, 1, 3, 4, 5, 99]})", "signingKeyOrderA"},
+             Case{R"({"signingKeyOrderA": [0, 1, 3, 4, 5, "6"]})", "signingKeyOrderA"},
+             Case{R"({"signingKeyOrderA": "013456"})", "signingKeyOrderA"},
+         }) {
+        try {
+            ParseDeploymentSettings(c.json, "settings.json");
+            ADD_FAILURE() << c.json;
+        } catch (const DeploymentSettingsError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.key), std::string::npos) << message;
+            EXPECT_EQ(message.find("[0"), std::string::npos) << message;
+            EXPECT_EQ(message.find("99"), std::string::npos) << message;
+        }
+    }
 }
 
 TEST(WebRetTest, EnvelopeMembersAndSuccess) {
