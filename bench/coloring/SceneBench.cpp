@@ -152,20 +152,22 @@ struct Stage {
     }
 };
 
+// Picture after picture in one World, as the game builds them: the previous scene is cleared
+// (and its objects freed) outside the timing.
 void SceneBuild(benchmark::State& state, const std::shared_ptr<SvgHead>& source) {
+    Stage stage;
     double bytesPerVertex = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto stage = std::make_unique<Stage>();
         auto head = Copy(source);
         const long long before = g_live.load();
         state.ResumeTiming();
-        stage->paint->CallbackLoadXML(head);
+        stage.paint->CallbackLoadXML(head);
         state.PauseTiming();
         bytesPerVertex =
             static_cast<double>(g_live.load() - before) / static_cast<double>(Vertices(*source));
-        stage->paint->Clear();
-        stage.reset();
+        stage.paint->Clear();
+        stage.host.RunFrames(1);
         state.ResumeTiming();
     }
     state.counters["vertices"] = static_cast<double>(Vertices(*source));
@@ -177,6 +179,23 @@ void BM_SceneBuild_Large(benchmark::State& state) {
     SceneBuild(state, source);
 }
 BENCHMARK(BM_SceneBuild_Large)->Unit(benchmark::kMillisecond);
+
+// The first picture of a run: a fresh World, so every page of the scene is new to the process.
+void BM_SceneBuild_LargeFirstPicture(benchmark::State& state) {
+    static const auto source = LargePicture(16);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stage = std::make_unique<Stage>();
+        auto head = Copy(source);
+        state.ResumeTiming();
+        stage->paint->CallbackLoadXML(head);
+        state.PauseTiming();
+        stage->paint->Clear();
+        stage.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SceneBuild_LargeFirstPicture)->Unit(benchmark::kMillisecond);
 
 void BM_SceneBuild_Catalogue(benchmark::State& state) {
     static const auto source = CataloguePicture();
