@@ -315,3 +315,25 @@ TEST_F(GameScreenTest, CatalogueCellsShowStateAndThumbnail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameScreenTest, HideFinishedAndAutomaticColouringCount) {
+    MakeCatalogue(3);
+    MainItemData* done = catalogue.AllData()[0].get();
+    for (int no = 0; no < 25; ++no) {
+        done->OnChangeState(no);
+    }
+    UiMainPanel* panel = OpenMain();
+    EventManager::OnIsOpenHideFinish().BroadCastEvent(true);
+    EXPECT_EQ(panel->m_Ctrl->GridAdapter->Data.size(), 2u);
+    EventManager::OnIsOpenHideFinish().BroadCastEvent(false);
+    EXPECT_EQ(panel->m_Ctrl->GridAdapter->Data.size(), 3u);
+
+    EventManager::OnChangePopNum().BroadCastEvent(3);
+    EXPECT_EQ(panel->m_Ctrl->AutoPopNumText->text(), "3");
+    EventManager::OnChangePopNum().BroadCastEvent(0);
+    EXPECT_EQ(panel->m_Ctrl->AutoPopNumText->text(), "AD");
+}
+
+}  // namespace
