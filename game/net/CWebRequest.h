@@ -6,6 +6,7 @@
 // the caller starts on a host of its own; handlers run on the main thread.
 
 #include <any>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,14 +20,20 @@
 #include "platform/api/HttpClient.h"
 #include "platform/api/Image.h"
 
+namespace engine {
+class Texture;
+}  // namespace engine
 namespace engine::ui {
 class Image;
 }  // namespace engine::ui
+class SvgHead;
 
 // (envelope, the caller's parameter handed back unchanged)
 using WebSaveQueBack = engine::Delegate<void(webRet, std::any)>;
 using MobQueBack = engine::Delegate<void(MobDNANetData)>;
 using AvatarBack = engine::Delegate<void(const platform::Image&)>;
+using JvgBack = engine::Delegate<void(std::shared_ptr<SvgHead>)>;
+using TextureBack = engine::Delegate<void(std::shared_ptr<engine::Texture>)>;
 
 class CWebRequest : public Singleton<CWebRequest> {
 public:
@@ -72,6 +79,10 @@ public:
     engine::Routine LoadAvatar(engine::ui::Image* image, std::string url);
     // The same download handing the decoded image to a setter.
     engine::Routine LoadAvatarImage(AvatarBack show, std::string url);
+    // A picture file or an image through the picture cache folder (PictureLoader); onComplete
+    // runs once with the result, never on failure. Defined in game_net_assets.
+    engine::Routine LoadAssetsJvg(std::string imageUrl, JvgBack onComplete);
+    engine::Routine LoadAssetsTexture(std::string imageUrl, TextureBack onComplete);
 
     // key=value& for each pair sorted by key (ends with "&").
     static std::string DicToStrA(const SignedQuery& map);

@@ -51,6 +51,10 @@ public:
     void RetryWeixinLogin(const std::string& refreshUid);
     void RealNameVerification(const std::string& name, const std::string& card);
     void LoadAvatar(engine::ui::Image* image, const std::string& url);
+    // Start the transport's picture and image loads on this service (defined in
+    // game_net_assets).
+    void OnLoadAssetsJvg(const std::string& imageUrl, JvgBack onComplete);
+    void OnLoadAssetsTexture(const std::string& imageUrl, TextureBack onComplete);
 
     // --- Rewards and scenes used by the start-up and the player data ------------------------
     void getSceneGetUserCurrentRatio();
