@@ -1,8 +1,8 @@
 # Warning flags for the project's own targets (never for system headers).
 set(GAME_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Woverloaded-virtual -Wimplicit-fallthrough)
-# GCC 12 reports impossible overlaps inside libstdc++'s string concatenation at -O2 (its bug
-# 105329); the warning says nothing about our code there.
+# GCC 12 reports impossible overlaps inside libstdc++'s string concatenation at -O2 (a known
+# false positive); the warning says nothing about our code there.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND GAME_WARNING_FLAGS -Wno-restrict)
 endif()
