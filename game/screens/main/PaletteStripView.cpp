@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/ViewTemplate.h"
 #include "game/screens/main/MainPalette.h"
+#include "game/screens/main/PaletteFlyAway.h"
 
 namespace {
 
@@ -16,6 +17,29 @@ template <typename T>
 T* Widget(engine::Node* root, const char* name) {
     engine::Node* node = root->FindDeep(name);
     return node ? node->GetComponent<T>() : nullptr;
+}
+
+// The clone starts from the template; it takes the completed cell's colour, number and fill.
+void CopyLook(engine::Node* from, engine::Node* to) {
+    for (const char* name : {"Image_Color", "Progress", "Ring"}) {
+        auto* a = Widget<engine::ui::Image>(from, name);
+        auto* b = Widget<engine::ui::Image>(to, name);
+        if (a && b) {
+            b->color = a->color;
+            b->SetFillAmount(a->fillAmount());
+            b->node()->SetActive(a->node()->activeSelf());
+        }
+    }
+    auto* a = Widget<engine::ui::Text>(from, "Num");
+    auto* b = Widget<engine::ui::Text>(to, "Num");
+    if (a && b) {
+        b->SetText(a->text());
+    }
+    if (auto* ra = from->GetComponent<engine::ui::RectTransform>()) {
+        if (auto* rb = to->GetComponent<engine::ui::RectTransform>()) {
+            rb->SetAnchoredPosition(ra->anchoredPosition());
+        }
+    }
 }
 
 }  // namespace
@@ -44,6 +68,22 @@ void PaletteStripView::Refresh() {
     }
     engine::Node* content = Content();
     const std::size_t count = m_palette->Data.size();
+    // A colour that left the strip flies away from where its cell stood.
+    for (std::size_t i = 0; i < m_shownNums.size() && i < m_cells.size(); ++i) {
+        if (m_palette->Find(m_shownNums[i]) < 0 && m_cells[i].Get()) {
+            engine::Node* clone = engine::ui::ViewBuilder::Instantiate(m_cells[i].Get(), content);
+            clone->SetName("FlyAway");
+            clone->SetLocalScale(m_cells[i]->localScale());
+            clone->SetActive(true);
+            CopyLook(m_cells[i].Get(), clone);
+            clone->AddComponent<PaletteFlyAway>();
+            m_flyAways.emplace_back(clone);
+        }
+    }
+    m_shownNums.clear();
+    for (const GridItemEntry& entry : m_palette->Data) {
+        m_shownNums.push_back(entry.num);
+    }
     while (m_cells.size() > count) {
         engine::Node::Destroy(m_cells.back().Get());
         m_cells.pop_back();
@@ -100,6 +140,23 @@ void PaletteStripView::Refresh() {
             ring->SetActive(selected);
         }
     }
+}
+
+void PaletteStripView::ClearFlyAways() {
+    for (const engine::Ref<engine::Node>& clone : m_flyAways) {
+        if (clone) {
+            engine::Node::Destroy(clone.Get());
+        }
+    }
+    m_flyAways.clear();
+}
+
+std::size_t PaletteStripView::flyAwayCount() const {
+    std::size_t n = 0;
+    for (const engine::Ref<engine::Node>& clone : m_flyAways) {
+        n += clone ? 1 : 0;
+    }
+    return n;
 }
 
 void PaletteStripView::OnCellClick(int position) {

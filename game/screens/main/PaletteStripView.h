@@ -19,6 +19,9 @@ public:
     void Refresh();
     std::size_t cellCount() const { return m_cells.size(); }
     engine::Node* Cell(std::size_t position) const;
+    // Destroys the fly-away copies still in the air (leaving the picture).
+    void ClearFlyAways();
+    std::size_t flyAwayCount() const;
 
 private:
     void OnCellClick(int position);
@@ -26,4 +29,6 @@ private:
 
     MainPalette* m_palette = nullptr;
     std::vector<engine::Ref<engine::Node>> m_cells;
+    std::vector<engine::Ref<engine::Node>> m_flyAways;
+    std::vector<int> m_shownNums;  // the palette's group indices as last drawn
 };

@@ -259,6 +259,9 @@ void UiMainPanel::OnBackMainPanel() {
     m_MainState = GlobalEnum::MainState::OnSelect;
     paint.Clear();
     m_AutoTime = GameConfig::MagicPaintTime;
+    if (m_Ctrl && m_Ctrl->ColorAdapter) {
+        m_Ctrl->ColorAdapter->ClearFlyAways();
+    }
     // The catalogue comes back in place of the picture, its cells showing the new progress.
     if (m_Ctrl && m_Ctrl->SelectObj) {
         m_Ctrl->SelectObj->SetActive(true);

@@ -8,6 +8,7 @@
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/LoadingPanel.h"
 #include "game/screens/main/MainPanelGridAdapter.h"
+#include "game/screens/main/PaletteStripView.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/ShowMode.h"
 #include "game/screens/main/UiMainItem.h"
@@ -334,6 +335,32 @@ TEST_F(GameScreenTest, HideFinishedAndAutomaticColouringCount) {
     EXPECT_EQ(panel->m_Ctrl->AutoPopNumText->text(), "3");
     EventManager::OnChangePopNum().BroadCastEvent(0);
     EXPECT_EQ(panel->m_Ctrl->AutoPopNumText->text(), "AD");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScreenTest, CompletedColourFliesAwayAndLeavingThePictureRemovesTheCopy) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    host.Advance(0.6);
+    PaletteStripView* strip = panel->m_Ctrl->ColorAdapter;
+    ASSERT_EQ(strip->cellCount(), 6u);
+    for (int k = 0; k < 4; ++k) {
+        scene->PaintAuto();  // colour 1 complete
+    }
+    EXPECT_EQ(strip->cellCount(), 5u);
+    EXPECT_EQ(strip->flyAwayCount(), 1u);
+    host.Advance(1.1);
+    EXPECT_EQ(strip->flyAwayCount(), 0u);
+    for (int k = 0; k < 4; ++k) {
+        scene->PaintAuto();  // colour 2 complete
+    }
+    ASSERT_EQ(strip->flyAwayCount(), 1u);
+    panel->m_Ctrl->BackBtn->Click();
+    host.RunFrames(1);
+    EXPECT_EQ(strip->flyAwayCount(), 0u);
 }
 
 }  // namespace
