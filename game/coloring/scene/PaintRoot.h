@@ -194,6 +194,7 @@ private:
     engine::Vector3 m_offsetHit{1e30f, 0, 0};  // the fill origin worked out last
     std::uint64_t m_offsetVersion = ~std::uint64_t{0};
     engine::Vector2 m_offset;
+    std::int64_t m_soundFrame = -1;  // frame of the last fill sound
     std::mt19937 m_random{std::random_device{}()};
     float m_hintEndTime = 0.0f;
 };

@@ -13,6 +13,8 @@
 #include "game/coloring/scene/PaintMaterials.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/economy/CZelmor.h"
+#include "game/framework/audio/AudioMgr.h"
+#include "game/framework/config/GlobalConfig.h"
 #include "game/framework/core/TimeMgr.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Log.h"
@@ -174,6 +176,15 @@ void PaintRoot::PaintAuto() {
         return;  // nothing left, or its piece is not built yet
     }
     if (drawNeon(std::to_string(block->no + 1))) {
+        // The blocks a tap paints in one frame sound as one: a voice per block would only
+        // pile up on the same instant.
+        const std::int64_t frame = engine::Time::Current().frameCount;
+        if (frame != m_soundFrame) {
+            m_soundFrame = frame;
+            if (AudioMgr* audio = AudioMgr::Instance()) {
+                audio->Play("Audio/completed", false, GlobalConfig::AudioEffectVolume);
+            }
+        }
         CZelmor::startVibrator(15);
     }
 }
