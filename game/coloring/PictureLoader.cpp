@@ -24,6 +24,7 @@ platform::Files& FilesOf(platform::Files* installed) {
 
 // Where the bytes of a load came from and how it went.
 struct Fetched {
+    std::string cachePath;
     bool ok = false;
     bool fromNetwork = false;
     std::vector<std::uint8_t> bytes;
@@ -68,9 +69,17 @@ std::string PictureLoader::CachePath(const std::string& imageUrl) {
 
 namespace {
 
-// Steps 1 to 3 shared by both loads: local read when cached, else a GET; failures logged.
-engine::Routine Fetch(std::string imageUrl, std::string cachePath, platform::HttpClient* http,
+// Steps 1 to 3 shared by both loads: the cache path, a local read when cached, else a GET;
+// failures logged and out->ok left false.
+engine::Routine Fetch(std::string imageUrl, platform::HttpClient* http,
                       platform::Files* installedFiles, Fetched* out) {
+    try {
+        out->cachePath = PictureLoader::CachePath(imageUrl);
+    } catch (const std::invalid_argument& e) {
+        Tools::Debug(DebugColor::Red, std::string("下载错误:") + e.what());
+        co_return;
+    }
+    const std::string& cachePath = out->cachePath;
     Tools::Debug(DebugColor::Normal, " LoadAssets_Sprite  本地 Url == " + cachePath);
     platform::Files& files = FilesOf(installedFiles);
     const std::string localPath = Tools::ReplaceFileStart(cachePath);
@@ -129,19 +138,13 @@ std::shared_ptr<engine::Texture> Decode(const platform::ImageCodec* codec,
 }  // namespace
 
 engine::Routine PictureLoader::LoadAssetsJvg(std::string imageUrl, JvgHandler onComplete) {
-    std::string cachePath;
-    try {
-        cachePath = CachePath(imageUrl);
-    } catch (const std::invalid_argument& e) {
-        Tools::Debug(DebugColor::Red, std::string("下载错误:") + e.what());
-        co_return;
-    }
     const Services services = Current();
     Fetched fetched;
-    co_await Fetch(imageUrl, cachePath, services.http, services.files, &fetched);
+    co_await Fetch(imageUrl, services.http, services.files, &fetched);
     if (!fetched.ok) {
         co_return;
     }
+    const std::string& cachePath = fetched.cachePath;
     if (fetched.fromNetwork) {
         // Cached still compressed, before decoding: a broken file fails again from the cache.
         const std::string localPath = Tools::ReplaceFileStart(cachePath);
@@ -169,19 +172,13 @@ engine::Routine PictureLoader::LoadAssetsJvg(std::string imageUrl, JvgHandler on
 }
 
 engine::Routine PictureLoader::LoadAssetsTexture(std::string imageUrl, TextureHandler onComplete) {
-    std::string cachePath;
-    try {
-        cachePath = CachePath(imageUrl);
-    } catch (const std::invalid_argument& e) {
-        Tools::Debug(DebugColor::Red, std::string("下载错误:") + e.what());
-        co_return;
-    }
     const Services services = Current();
     Fetched fetched;
-    co_await Fetch(imageUrl, cachePath, services.http, services.files, &fetched);
+    co_await Fetch(imageUrl, services.http, services.files, &fetched);
     if (!fetched.ok) {
         co_return;
     }
+    const std::string& cachePath = fetched.cachePath;
     std::shared_ptr<engine::Texture> texture = Decode(services.images, fetched.bytes, cachePath);
     if (!texture) {
         co_return;

@@ -1,5 +1,6 @@
 #include "game/net/CWebRequest.h"
 
+#include <functional>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -68,6 +69,34 @@ std::string SignedKey() {
 std::string BearerToken() {
     UserData* user = UserData::Instance();
     return user ? user->authorizationToken : std::string();
+}
+
+void AddSignedHeaders(platform::HttpRequest& request, const std::string& timestamp,
+                      const std::string& nonce, const std::string& signature,
+                      const std::string& token) {
+    request.headers.push_back({NetHeader::timestamp, timestamp});
+    request.headers.push_back({NetHeader::nonce, nonce});
+    request.headers.push_back({NetHeader::signature, signature});
+    request.headers.push_back({NetHeader::authorization, NetHeader::bearerPrefix + token});
+}
+
+std::string NewNonce() {
+    return std::to_string(Tools::SysRandom(RequestSigning::nonceMin, RequestSigning::nonceEnd));
+}
+
+void Answer(const WebSaveQueBack& callback, const webRet& wrj, const std::any& customParam) {
+    if (!callback.IsEmpty()) {
+        callback(wrj, customParam);
+    }
+}
+
+// The failure handler of the envelope requests: the transport's own failure code.
+std::function<void()> ReportFailure(WebSaveQueBack callback, std::any customParam) {
+    return [callback = std::move(callback), customParam = std::move(customParam)] {
+        webRet failed;
+        failed.code = WebCode::TransportFailure;
+        Answer(callback, failed, customParam);
+    };
 }
 
 }  // namespace
@@ -191,8 +220,7 @@ engine::Routine CWebRequest::PostQueue(NetParams postData, std::string apiUrl,
     query.clear();
     query["pn"] = GlobalConfig::PackageName();
     query["v"] = GlobalConfig::Versions;
-    const std::string nonce =
-        std::to_string(Tools::SysRandom(RequestSigning::nonceMin, RequestSigning::nonceEnd));
+    const std::string nonce = NewNonce();
     const std::string timestamp = GetTimestamp();
     const bool login = apiUrl == NetUrl::wxLoginUrl;
 
@@ -213,12 +241,8 @@ engine::Routine CWebRequest::PostQueue(NetParams postData, std::string apiUrl,
             {"Content-Type", std::string("application/") + "x-www-form-urlencoded"});
     }
     if (!login) {
-        const std::string signature = RequestSigning::Sign(nonce, timestamp, query, SignedKey());
-        request.headers.push_back({NetHeader::timestamp, timestamp});
-        request.headers.push_back({NetHeader::nonce, nonce});
-        request.headers.push_back({NetHeader::signature, signature});
-        request.headers.push_back(
-            {NetHeader::authorization, NetHeader::bearerPrefix + BearerToken()});
+        AddSignedHeaders(request, timestamp, nonce,
+                         RequestSigning::Sign(nonce, timestamp, query, SignedKey()), BearerToken());
     }
     query.clear();
 
@@ -226,26 +250,18 @@ engine::Routine CWebRequest::PostQueue(NetParams postData, std::string apiUrl,
     co_await *call;
     const platform::HttpResponse& response = call->response();
     if (!response.Succeeded()) {
-        --retryTimes;
-        if (retryTimes > 0) {
-            co_await engine::WaitSeconds{postRetryWait};
-            co_await PostQueue(std::move(postData), std::move(apiUrl), callback,
-                               std::move(customParam));
-            co_return;
-        }
-        webRet failed;
-        failed.code = WebCode::TransportFailure;
-        if (!callback.IsEmpty()) {
-            callback(failed, customParam);
-        }
+        engine::Routine retry = RetryOrFail(
+            postRetryWait,
+            [this, postData, apiUrl, callback, customParam] {
+                return PostQueue(postData, apiUrl, callback, customParam);
+            },
+            ReportFailure(callback, customParam));
+        co_await std::move(retry);
         co_return;
     }
     TakeSignedAnswer(response, apiUrl, true);
     bool parsed = false;
-    webRet wrj = ParseEnvelope(response, &parsed);
-    if (!callback.IsEmpty()) {
-        callback(wrj, customParam);
-    }
+    Answer(callback, ParseEnvelope(response, &parsed), customParam);
 }
 
 engine::Routine CWebRequest::GetQueue(NetParams getParam, std::string apiUrl,
@@ -256,8 +272,7 @@ engine::Routine CWebRequest::GetQueue(NetParams getParam, std::string apiUrl,
     for (const auto& [key, value] : getParam.pairs()) {
         query.emplace(key, value);  // a caller cannot replace "pn" or "v"
     }
-    const std::string nonce =
-        std::to_string(Tools::SysRandom(RequestSigning::nonceMin, RequestSigning::nonceEnd));
+    const std::string nonce = NewNonce();
     const std::string timestamp = GetTimestamp();
     const std::string signature = RequestSigning::Sign(nonce, timestamp, query, SignedKey());
     const std::string token = BearerToken();
@@ -267,10 +282,7 @@ engine::Routine CWebRequest::GetQueue(NetParams getParam, std::string apiUrl,
     request.timeoutSeconds = requestTimeout;
     request.url = globalData::formalUrl() + apiUrl + "?" + EncodedQuery(query, false);
     request.headers.push_back({"Content-Type", jsonType});
-    request.headers.push_back({NetHeader::timestamp, timestamp});
-    request.headers.push_back({NetHeader::nonce, nonce});
-    request.headers.push_back({NetHeader::signature, signature});
-    request.headers.push_back({NetHeader::authorization, NetHeader::bearerPrefix + token});
+    AddSignedHeaders(request, timestamp, nonce, signature, token);
     Tools::Debug(Color::Red, "url == " + request.url);
     Tools::Debug(Color::Red, "ts == " + timestamp + "; nc == " + nonce + " ; sg == " + signature +
                                  " ; Authorization == " + NetHeader::bearerPrefix +
@@ -281,27 +293,20 @@ engine::Routine CWebRequest::GetQueue(NetParams getParam, std::string apiUrl,
     co_await *call;
     const platform::HttpResponse& response = call->response();
     if (!response.Succeeded()) {
-        --retryTimes;
-        if (retryTimes > 0) {
-            co_await engine::WaitSeconds{retryInterval};
-            co_await GetQueue(std::move(getParam), std::move(apiUrl), callback,
-                              std::move(customParam));
-            co_return;
-        }
-        webRet failed;
-        failed.code = WebCode::TransportFailure;
-        if (!callback.IsEmpty()) {
-            callback(failed, customParam);
-        }
+        engine::Routine retry = RetryOrFail(
+            retryInterval,
+            [this, getParam, apiUrl, callback, customParam] {
+                return GetQueue(getParam, apiUrl, callback, customParam);
+            },
+            ReportFailure(callback, customParam));
+        co_await std::move(retry);
         co_return;
     }
     TakeSignedAnswer(response, apiUrl, false);
     bool parsed = false;
-    webRet wrj = ParseEnvelope(response, &parsed);
+    const webRet wrj = ParseEnvelope(response, &parsed);
     retryTimes = retryBudget;
-    if (!callback.IsEmpty()) {
-        callback(wrj, customParam);
-    }
+    Answer(callback, wrj, customParam);
 }
 
 void CWebRequest::GetQueues(NetParams getParam, std::string apiUrl, WebSaveQueBack callback,
@@ -328,26 +333,30 @@ engine::Routine CWebRequest::BriselResGetQueue(NetParams getParam, std::string a
     const platform::HttpResponse& response = call->response();
     if (!response.Succeeded()) {
         Tools::Debug(Color::Red, "web请求错误:" + FailureText(response) + "," + request.url);
-        --retryTimes;
-        if (retryTimes > 0) {
-            co_await engine::WaitSeconds{retryInterval};
-            co_await BriselResGetQueue(std::move(getParam), std::move(apiUrl), callback,
-                                       std::move(customParam));
-            co_return;
-        }
-        webRet failed;
-        failed.code = WebCode::TransportFailure;
-        if (!callback.IsEmpty()) {
-            callback(failed, customParam);
-        }
+        engine::Routine retry = RetryOrFail(
+            retryInterval,
+            [this, getParam, apiUrl, callback, customParam] {
+                return BriselResGetQueue(getParam, apiUrl, callback, customParam);
+            },
+            ReportFailure(callback, customParam));
+        co_await std::move(retry);
         co_return;
     }
     retryTimes = retryBudget;
     bool parsed = false;
-    webRet wrj = ParseEnvelope(response, &parsed);
-    if (!callback.IsEmpty()) {
-        callback(wrj, customParam);
+    Answer(callback, ParseEnvelope(response, &parsed), customParam);
+}
+
+engine::Routine CWebRequest::RetryOrFail(double wait, std::function<engine::Routine()> again,
+                                         std::function<void()> fail) {
+    --retryTimes;
+    if (retryTimes > 0) {
+        co_await engine::WaitSeconds{wait};
+        engine::Routine next = again();
+        co_await std::move(next);
+        co_return;
     }
+    fail();
 }
 
 engine::Routine CWebRequest::HttpCdnConfigGet(std::string url, engine::Action callback) {
@@ -408,25 +417,17 @@ engine::Routine CWebRequest::POSTAuthentication(std::string jsonStr, std::string
     co_await *call;
     const platform::HttpResponse& response = call->response();
     if (!response.Succeeded()) {
-        --retryTimes;
-        if (retryTimes > 0) {
-            co_await engine::WaitSeconds{authenticationRetryWait};
-            co_await POSTAuthentication(std::move(jsonStr), std::move(apiurl), callback,
-                                        std::move(method), std::move(customParam));
-            co_return;
-        }
-        webRet failed;
-        failed.code = WebCode::TransportFailure;
-        if (!callback.IsEmpty()) {
-            callback(failed, customParam);
-        }
+        engine::Routine retry = RetryOrFail(
+            authenticationRetryWait,
+            [this, jsonStr, apiurl, callback, method, customParam] {
+                return POSTAuthentication(jsonStr, apiurl, callback, method, customParam);
+            },
+            ReportFailure(callback, customParam));
+        co_await std::move(retry);
         co_return;
     }
     bool parsed = false;
-    webRet wrj = ParseEnvelope(response, &parsed);
-    if (!callback.IsEmpty()) {
-        callback(wrj, customParam);
-    }
+    Answer(callback, ParseEnvelope(response, &parsed), customParam);
 }
 
 engine::Routine CWebRequest::GetMob(NetParams postData, MobQueBack callback) {
@@ -440,15 +441,14 @@ engine::Routine CWebRequest::GetMob(NetParams postData, MobQueBack callback) {
     co_await *call;
     const platform::HttpResponse& response = call->response();
     if (!response.Succeeded()) {
-        --retryTimes;
-        if (retryTimes > 0) {
-            co_await engine::WaitSeconds{retryInterval};
-            co_await GetMob(std::move(postData), callback);
-            co_return;
-        }
-        if (!callback.IsEmpty()) {
-            callback(MobDNANetData{});
-        }
+        engine::Routine retry = RetryOrFail(
+            retryInterval, [this, postData, callback] { return GetMob(postData, callback); },
+            [callback] {
+                if (!callback.IsEmpty()) {
+                    callback(MobDNANetData{});
+                }
+            });
+        co_await std::move(retry);
         co_return;
     }
     retryTimes = retryBudget;

@@ -6,6 +6,7 @@
 // the caller starts on a host of its own; handlers run on the main thread.
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +107,10 @@ private:
     void TakeSignedAnswer(const platform::HttpResponse& response, const std::string& apiUrl,
                           bool isPost);
     void TakeDateHeader(const std::string& header);
+    // The retry rule of every request: spends one unit of the shared budget; with some left it
+    // waits and runs the request again, otherwise it reports the failure.
+    engine::Routine RetryOrFail(double wait, std::function<engine::Routine()> again,
+                                std::function<void()> fail);
     // One attempt through the installed client; a missing client fails like a network error.
     static std::shared_ptr<platform::HttpCall> Send(platform::HttpRequest request);
     static webRet ParseEnvelope(const platform::HttpResponse& response, bool* parsed);
