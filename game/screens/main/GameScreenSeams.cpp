@@ -1,7 +1,9 @@
 #include "game/screens/main/GameScreenSeams.h"
 
 #include "engine/core/World.h"
+#include "game/account/tips/TextTipsPanel.h"
 #include "game/framework/utils/Tools.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -28,7 +30,11 @@ struct SeamSlot {
         s.OnShowBlackUserPanel = [] { Waiting("blocked-account notice"); };
         s.OpenGuidePanel = [] { Waiting("guide panel"); };
         s.PlayMusicClip = [](const std::string& clip) { Waiting("audio " + clip); };
-        s.ShowTextTip = [](const std::string& text) { Waiting("text tip " + text); };
+        s.ShowTextTip = [](const std::string& text) {
+            if (UIManager* ui = UIManager::Instance()) {
+                ui->OpenPanel<TextTipsPanel>(std::make_shared<TextTipsPanelParam>(text));
+            }
+        };
         s.CloseMinePanel = [] {};
         s.Report = [](const std::string& event, const std::string& value) {
             Waiting("analytics " + event + (value.empty() ? "" : " " + value));

@@ -24,7 +24,7 @@ struct GameScreenSeams {
     std::function<void()> OpenGuidePanel;
     // Plays a sound clip ("Audio/...") at the music volume.
     std::function<void(const std::string& clip)> PlayMusicClip;
-    // A short message through the text tip panel.
+    // A short message (the text tip panel by default).
     std::function<void(const std::string& text)> ShowTextTip;
     // Closing the works panel after a continue from the viewer.
     std::function<void()> CloseMinePanel;
