@@ -19,14 +19,20 @@ class Delegate<R(Args...)> {
 public:
     Delegate() = default;
 
-    // Bind<&Widget::OnClick>(widget): calls widget->OnClick(args...).
+    // Bind<&Widget::OnClick>(widget): calls widget->OnClick(args...). The target is kept as
+    // the class that declares the method, so a handler built from a derived-class pointer
+    // equals one built from a base-class pointer to the same object.
     template <auto Method, typename T>
     static Delegate Bind(T* target) {
         static_assert(std::is_member_function_pointer_v<decltype(Method)>,
                       "Bind<&Class::Method>(object) needs a member function");
+        using C = MethodClass<Method>;
+        static_assert(std::is_convertible_v<T*, const C*>,
+                      "Bind<&Class::Method>(object) needs an object of that class");
+        const C* asClass = target;
         Delegate d;
-        d.m_target = const_cast<void*>(static_cast<const void*>(target));
-        d.m_thunk = &MemberThunk<Method, T>;
+        d.m_target = const_cast<void*>(static_cast<const void*>(asClass));
+        d.m_thunk = &MemberThunk<Method, C>;
         return d;
     }
 
@@ -64,6 +70,11 @@ public:
 
 private:
     using Thunk = R (*)(const Delegate&, Args...);
+
+    template <typename C, typename M>
+    static C* ClassOf(M C::*);
+    template <auto Method>
+    using MethodClass = std::remove_pointer_t<decltype(ClassOf(Method))>;
 
     template <auto Method, typename T>
     static R MemberThunk(const Delegate& self, Args... args) {

@@ -17,6 +17,15 @@ void FreeHit() {
 }
 void FreeOther() {}
 
+// A second base first, so the Counter part of a Panel sits at an offset.
+struct Padding {
+    virtual ~Padding() = default;
+    int pad = 0;
+};
+struct Panel : Padding, Counter {
+    void Attach(engine::Action* out) { *out = engine::Action::Bind<&Counter::Hit>(this); }
+};
+
 }  // namespace
 
 using engine::Action;
@@ -31,6 +40,20 @@ TEST(Delegate, EqualityIsTargetAndMethod) {
     EXPECT_FALSE(Action::Bind<&FreeHit>() == Action::Bind<&FreeOther>());
     EXPECT_EQ(Action(), Action());
     EXPECT_FALSE(Action() == Action::Bind<&FreeHit>());
+}
+
+TEST(Delegate, BaseMethodBoundThroughADerivedPointerEqualsTheBaseBinding) {
+    Panel panel;
+    Action fromDerived;
+    panel.Attach(&fromDerived);
+    Counter* asBase = &panel;
+    const Action fromBase = Action::Bind<&Counter::Hit>(asBase);
+    EXPECT_EQ(fromDerived, fromBase);
+    EXPECT_EQ(fromDerived.Target(), static_cast<const void*>(asBase));
+    fromDerived();
+    fromBase();
+    EXPECT_EQ(panel.hits, 2);
+    EXPECT_EQ(panel.pad, 0);
 }
 
 TEST(Delegate, CallsWhatItBinds) {
