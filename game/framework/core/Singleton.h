@@ -33,7 +33,7 @@ class Singleton : public engine::Component {
 public:
     // The single T, or null once its node has been destroyed (during shutdown too).
     static T* Instance() {
-        std::lock_guard<std::mutex> guard(_lock);
+        std::lock_guard<std::recursive_mutex> guard(_lock);
         if (engine::World::Current().tearingDown()) {
             return nullptr;  // shutdown: nothing is found or made any more
         }
@@ -85,5 +85,6 @@ private:
         return nullptr;
     }
 
-    static inline std::mutex _lock;
+    // Re-entrant: a service's Awake may ask for a service whose Awake asks for the first.
+    static inline std::recursive_mutex _lock;
 };

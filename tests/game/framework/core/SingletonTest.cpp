@@ -61,6 +61,41 @@ TEST(Singleton, DestroyingTheNodeSetsTheFlagForThatWorldOnly) {
     EXPECT_NE(AudioService::Instance(), nullptr);
 }
 
+namespace {
+// Two services that ask for each other while they are being made.
+class Radio;
+class Speaker : public Singleton<Speaker> {
+public:
+    Radio* radio = nullptr;
+    Speaker* self = nullptr;
+
+protected:
+    void Awake() override;
+};
+class Radio : public Singleton<Radio> {
+public:
+    Speaker* speaker = nullptr;
+
+protected:
+    void Awake() override { speaker = Speaker::Instance(); }
+};
+void Speaker::Awake() {
+    self = Speaker::Instance();
+    radio = Radio::Instance();
+}
+}  // namespace
+
+TEST(Singleton, ServicesMayAskForEachOtherWhileBeingMade) {
+    World world;
+    Speaker* speaker = Speaker::Instance();
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_EQ(speaker->self, speaker);
+    ASSERT_NE(speaker->radio, nullptr);
+    EXPECT_EQ(speaker->radio->speaker, speaker);
+    EXPECT_EQ(Radio::Instance(), speaker->radio);
+    EXPECT_EQ(Engine::Current().scenes().activeScene().rootCount(), 2u);  // one node each
+}
+
 TEST(MonoMgr, ControllerRegistersWhenItStartsAndHostsRoutines) {
     World world;
     Node* n = Node::Create("mono");
