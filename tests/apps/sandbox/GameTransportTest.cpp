@@ -26,22 +26,14 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/HeadlessHost.h"
-#include "platform/posix/PosixFiles.h"
+#include "tests/support/DataDirectory.h"
 
 namespace {
 
 class GameTransportTest : public ::testing::Test {
 protected:
     GameTransportTest() {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("sandbox_game_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        engine::AppPaths::Current().dataDirectory = m_dir.string();
-        GameLog::Current().echoToStdout = false;
-        GameLog::Current().writeToFile = false;
-        StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
+        m_dir = test_support::FreshDataDirectory("sandbox_game_");
         StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
         tbl_db::CreateDBForder();
         UserData::SetInstance(std::make_unique<UserData>());

@@ -23,7 +23,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/HeadlessHost.h"
-#include "platform/posix/PosixFiles.h"
+#include "tests/support/DataDirectory.h"
 
 // MD5 (lower-case hex) and Base64 straight from OpenSSL, to check the code under test.
 std::string OpenSslMd5(const std::string& text);
@@ -32,15 +32,7 @@ std::string OpenSslBase64(const std::string& text);
 class NetTest : public ::testing::Test {
 protected:
     NetTest() {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("net_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        engine::AppPaths::Current().dataDirectory = m_dir.string();
-        GameLog::Current().echoToStdout = false;
-        GameLog::Current().writeToFile = false;
-        StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
+        m_dir = test_support::FreshDataDirectory("net_");
         StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
         tbl_db::CreateDBForder();
         UserData::SetInstance(std::make_unique<UserData>());

@@ -21,6 +21,7 @@
 #include "game/net/NetworkManager.h"
 #include "game/persistence/StoreBackend.h"
 #include "platform/posix/PosixFiles.h"
+#include "tests/support/DataDirectory.h"
 
 struct RecordingNetwork : NetworkManager {
     std::vector<std::pair<int, std::string>> uploads;
@@ -46,15 +47,7 @@ protected:
 class PersistenceTest : public ::testing::Test {
 protected:
     PersistenceTest() {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("persistence_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        engine::AppPaths::Current().dataDirectory = m_dir.string();
-        GameLog::Current().echoToStdout = false;
-        GameLog::Current().writeToFile = false;
-        StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
+        m_dir = test_support::FreshDataDirectory("persistence_");
 
         auto network = std::make_unique<RecordingNetwork>();
         net = network.get();
