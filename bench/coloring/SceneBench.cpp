@@ -23,6 +23,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/coloring/PictureReader.h"
 #include "game/coloring/scene/PaintRoot.h"
+#include "game/framework/audio/AudioMgr.h"
 #include "game/framework/utils/Log.h"
 #include "platform/egl/HeadlessGraphics.h"
 #include "platform/headless/HeadlessHost.h"
@@ -140,6 +141,8 @@ struct Stage {
         camera = cam->AddComponent<engine::Camera>();
         paint = engine::Node::Create("PaintRoot")->AddComponent<PaintRoot>();
         paint->SetCamera(camera);
+        // Sound is the audio manager's cost (and the fill clip is not among the samples).
+        AudioMgr::Instance()->pauceSoundEffectAll = true;
     }
     void BuildAll(std::shared_ptr<SvgHead> head) {
         paint->CallbackLoadXML(std::move(head));
