@@ -1,8 +1,8 @@
 #pragma once
 // The renderer's test scene: a coloured mesh, a textured quad from a PNG and a line of Chinese
 // text with rich-text colours, under an orthographic camera framing the portrait reference
-// screen (1440 x 2560 pixels = 14.4 x 25.6 units). Shown in the desktop window and rendered
-// offscreen by `colorgame --headless --screenshot out.png`.
+// screen (1440 x 2560 pixels = 14.4 x 25.6 units). Shown in the window by `colorgame --test-scene`;
+// rendered offscreen by `colorgame --headless --screenshot out.png`.
 
 #include <memory>
 #include <string>

@@ -122,11 +122,14 @@ int RunDesktop(int frames, const std::string& screenshotPath) {
 
 int RunFromCommandLine(int argc, char** argv) {
     bool headless = false;
+    bool asked = false;
     std::string screenshot;
     int frames = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--headless") {
+        if (arg == "--test-scene") {
+            asked = true;
+        } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
@@ -137,7 +140,7 @@ int RunFromCommandLine(int argc, char** argv) {
     if (headless) {
         return screenshot.empty() ? -1 : RunHeadlessScreenshot(screenshot);
     }
-    return RunDesktop(frames, screenshot);
+    return asked ? RunDesktop(frames, screenshot) : -1;
 }
 
 }  // namespace testscene

@@ -1,5 +1,6 @@
-// The game's program. `colorgame --headless` runs a scripted demo without a window; the
-// desktop window comes with the renderer's host.
+// The game's program. Each mode recognises its own command line; plain `colorgame` runs the
+// headless autoplay when no display can be opened (see Autoplay.h), and otherwise plays the game
+// screen over the sample catalogue in the window until the desktop login host is finished.
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,15 @@ int main(int argc, char** argv) {
     if (const int code = gallery::RunFromCommandLine(argc, argv); code >= 0) {
         return code;
     }
+    if (argc == 1) {
+        std::fputs(
+            "colorgame: the desktop login host is not finished yet; playing the sample "
+            "catalogue offline in the window\n",
+            stderr);
+        char offlineFlag[] = "--offline";
+        char* offlineArgv[] = {argv[0], offlineFlag, nullptr};
+        return offline::RunFromCommandLine(2, offlineArgv);
+    }
     if (const int code = testscene::RunFromCommandLine(argc, argv); code >= 0) {
         return code;
     }
@@ -36,7 +46,6 @@ int main(int argc, char** argv) {
         return RunHeadlessDemo();
     }
     std::fprintf(stderr,
-                 "colorgame: the desktop window is not available in this build yet; "
-                 "run with --headless for the scripted demo\n");
+                 "colorgame: unknown command line; see the README for the modes\n");
     return 1;
 }
