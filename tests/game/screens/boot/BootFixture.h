@@ -153,7 +153,9 @@ protected:
             host->RunFrames(1);
             bridge->Pump();
             if (client->pending() > 0) {
-                client->WaitForActivity(2);
+                // Give the loopback server real time: on a loaded machine the virtual clock
+                // must not run past the game's time-outs before the answers can arrive.
+                client->WaitForActivity(20);
             }
         }
         return done();
