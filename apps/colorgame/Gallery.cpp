@@ -1,4 +1,5 @@
 #include "apps/colorgame/Gallery.h"
+#include "apps/colorgame/AppShared.h"
 
 #include <SDL.h>
 
@@ -27,20 +28,9 @@ namespace gallery {
 
 namespace {
 
-struct Fonts {
-    std::unique_ptr<platform::FreeTypeFont> font;
-    platform::UnibreakLineBreaker breaker;
-};
 
-std::unique_ptr<Fonts> LoadFonts() {
-    auto fonts = std::make_unique<Fonts>();
-    try {
-        fonts->font = std::make_unique<platform::FreeTypeFont>(platform::FindFontFile());
-    } catch (const platform::FontError& error) {
-        std::fprintf(stderr, "colorgame: no text: %s\n", error.what());
-    }
-    return fonts;
-}
+using appshared::Fonts;
+using appshared::LoadFonts;
 
 struct Page {
     std::string name;
@@ -162,16 +152,6 @@ engine::Node* MakeBackdrop() {
     return engine::Node::Create("Gallery");
 }
 
-bool WritePng(platform::Image image, const std::string& path) {
-    // A screen is opaque: blending leaves partial alpha in the target that is no part of it.
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = 255;
-    }
-    const std::vector<std::uint8_t> png = platform::StdImageCodec().EncodePng(image);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
-}
 
 }  // namespace
 
@@ -207,7 +187,7 @@ int RunHeadless(const std::string& outDir, int width, int height) {
             }
             const std::string path =
                 (std::filesystem::path(outDir) / (page.name + ".png")).string();
-            if (!WritePng(render.ReadScreen(), path)) {
+            if (!appshared::WriteOpaquePng(render.ReadScreen(), path)) {
                 std::fprintf(stderr, "colorgame: cannot write %s\n", path.c_str());
                 status = 1;
             } else {

@@ -1,4 +1,5 @@
 #include "apps/colorgame/Offline.h"
+#include "apps/colorgame/AppShared.h"
 
 #include <unistd.h>
 
@@ -109,10 +110,7 @@ void FillPictureCache(const fs::path& catalogueDir) {
     }
 }
 
-struct Fonts {
-    std::unique_ptr<platform::FreeTypeFont> font;
-    platform::UnibreakLineBreaker breaker;
-};
+using appshared::Fonts;
 
 // The game in the current World: services, the picture scene and the main panel.
 struct Game {
@@ -171,15 +169,6 @@ std::vector<std::string> SplitScript(const std::string& script) {
     return out;
 }
 
-bool WritePng(platform::Image image, const std::string& path) {
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = 255;  // the screen is opaque
-    }
-    const std::vector<std::uint8_t> png = platform::StdImageCodec().EncodePng(image);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
-}
 
 // Commands: wait S | tap [X Y] | taps N | back | find | open N (catalogue cell N, from 1) |
 // viewer continue|close|delete|download | screenshot FILE
@@ -242,7 +231,7 @@ int RunScript(platform::HeadlessHost& host, Game& game, const std::string& scrip
             std::string path;
             words >> path;
             host.RunFrames(1);
-            if (!WritePng(render.ReadScreen(), path)) {
+            if (!appshared::WriteOpaquePng(render.ReadScreen(), path)) {
                 std::fprintf(stderr, "colorgame: cannot write %s\n", path.c_str());
                 return 1;
             }
@@ -255,15 +244,7 @@ int RunScript(platform::HeadlessHost& host, Game& game, const std::string& scrip
     return 0;
 }
 
-std::unique_ptr<Fonts> LoadFonts() {
-    auto fonts = std::make_unique<Fonts>();
-    try {
-        fonts->font = std::make_unique<platform::FreeTypeFont>(platform::FindFontFile());
-    } catch (const platform::FontError& error) {
-        std::fprintf(stderr, "colorgame: no text: %s\n", error.what());
-    }
-    return fonts;
-}
+using appshared::LoadFonts;
 
 int RunHeadless(const Options& options) {
     platform::HeadlessGraphics graphics;

@@ -1,4 +1,5 @@
 // The authoring entry: one picture from files, painted in the window or by a headless script.
+#include "apps/colorgame/AppShared.h"
 #include "apps/colorgame/PaintDev.h"
 
 #include <cstdio>
@@ -50,12 +51,7 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool WritePng(const platform::Image& image, const std::string& path) {
-    const std::vector<std::uint8_t> png = platform::StdImageCodec().EncodePng(image);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
-}
+using appshared::WritePng;
 
 // Everything one painting session needs, in the current World.
 struct Session {

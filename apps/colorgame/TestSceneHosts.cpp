@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/colorgame/AppShared.h"
 #include "apps/colorgame/TestScene.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -20,27 +21,11 @@ namespace testscene {
 
 namespace {
 
-struct Fonts {
-    std::unique_ptr<platform::FreeTypeFont> font;
-    platform::UnibreakLineBreaker breaker;
-};
 
-std::unique_ptr<Fonts> LoadFonts() {
-    auto fonts = std::make_unique<Fonts>();
-    try {
-        fonts->font = std::make_unique<platform::FreeTypeFont>(platform::FindFontFile());
-    } catch (const platform::FontError& error) {
-        std::fprintf(stderr, "colorgame: no text: %s\n", error.what());
-    }
-    return fonts;
-}
+using appshared::Fonts;
+using appshared::LoadFonts;
 
-bool WritePng(const platform::Image& image, const std::string& path) {
-    const std::vector<std::uint8_t> png = platform::StdImageCodec().EncodePng(image);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
-}
+using appshared::WritePng;
 
 }  // namespace
 
