@@ -32,8 +32,14 @@ public:
     void AttachPlatform(platform::Platform* host);
     platform::Platform* platform() const { return m_platform; }
 
+    // The game asks to end the application (a quit button); the host polls this after each
+    // frame, reports the quit to the components and stops.
+    void RequestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+
 private:
     bool m_shuttingDown = false;
+    bool m_quitRequested = false;
     platform::Platform* m_platform = nullptr;
     RoutineScheduler m_routines;
     FrameLoop m_loop;

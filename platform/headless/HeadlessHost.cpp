@@ -45,6 +45,9 @@ void HeadlessHost::RunOneFrame(double at) {
     m_engine.loop().Frame();
     ++m_sinceBase;
     ++m_framesRun;
+    if (m_engine.quitRequested()) {
+        Quit();
+    }
 }
 
 void HeadlessHost::Advance(double seconds) {

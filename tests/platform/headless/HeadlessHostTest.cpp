@@ -151,3 +151,27 @@ TEST(HeadlessHost, FakesRecordWhatTheGameAsked) {
     EXPECT_EQ(p.renderer(), nullptr);
     EXPECT_EQ(Engine::Current().platform(), &host);
 }
+
+namespace {
+
+class QuitWatcher : public Component {
+public:
+    int quits = 0;
+
+protected:
+    void OnApplicationQuit() override { ++quits; }
+};
+
+}  // namespace
+
+TEST(HeadlessHost, AQuitAskedByTheGameIsReportedOnceAndStopsTheHost) {
+    World world;
+    HeadlessHost host;
+    auto* watcher = Node::Create("n")->AddComponent<QuitWatcher>();
+    host.Advance(0.1);
+    EXPECT_TRUE(host.running());
+    Engine::Current().RequestQuit();
+    host.Advance(0.1);
+    EXPECT_FALSE(host.running());
+    EXPECT_EQ(watcher->quits, 1);
+}
