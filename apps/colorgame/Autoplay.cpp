@@ -1,51 +1,32 @@
 #include "apps/colorgame/Autoplay.h"
+#include "apps/colorgame/GameSession.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <random>
 
-#include "apps/sandbox/Server.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/core/AppPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/text/TextSystem.h"
-#include "engine/ui/ViewTemplate.h"
-#include "game/coloring/PictureLoader.h"
-#include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/PaintRoot.h"
-#include "game/framework/config/DeploymentSettings.h"
-#include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Log.h"
-#include "game/net/CWebRequest.h"
 #include "game/net/NetworkManager.h"
-#include "game/persistence/StoreBackend.h"
 #include "game/persistence/UserData.h"
-#include "game/persistence/globalData.h"
-#include "game/screens/boot/BootScenes.h"
 #include "game/screens/boot/LoginPanel.h"
 #include "game/screens/boot/TovikLoading.h"
 #include "game/screens/boot/gameRoot.h"
 #include "game/screens/catalogue/MainItemData.h"
-#include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
-#include "game/ui/PanelViewLoader.h"
 #include "game/ui/UIManager.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/egl/HeadlessGraphics.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/hostbridge/ScriptedHostBridge.h"
-#include "platform/image/ImageCodecs.h"
-#include "platform/posix/FilePrefs.h"
-#include "platform/posix/PosixFiles.h"
 #include "platform/text/FreeTypeFont.h"
 
 namespace autoplay {
@@ -58,24 +39,6 @@ void Step(const std::string& text) {
     const engine::Time* time = world ? world->FindService<engine::Time>() : nullptr;
     std::printf("[%7.2f s] %s\n", time ? time->time : 0.0, text.c_str());
     std::fflush(stdout);
-}
-
-// True when the settings name a game server other than the default local address, which is
-// where the stand-alone sandbox listens; that one is replaced by the embedded backend.
-bool ServerConfigured(const DeploymentSettings& settings) {
-    return settings.formalUrl != DeploymentSettings{}.formalUrl;
-}
-
-// The sandbox account of this installation: made once, kept in the preferences.
-std::string InstallationCode(platform::Prefs& prefs) {
-    std::string code = prefs.GetString("autoplay_account");
-    if (code.empty()) {
-        std::random_device seed;
-        code = "player" + std::to_string(seed() % 1000000000u);
-        prefs.SetString("autoplay_account", code);
-        prefs.Save();
-    }
-    return code;
 }
 
 class Runner {
@@ -256,67 +219,13 @@ bool PaintOne(Runner& run, platform::HeadlessHost& host, int index) {
 }
 
 int Play(const Options& options, platform::HeadlessHost& host) {
-    const fs::path assetsDir = engine::ui::AssetsDirectory();
-    const fs::path dataDir = engine::AppPaths::Current().dataDirectory;
-    fs::create_directories(dataDir);
-    Step("data directory " + dataDir.string());
-
-    StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
-    StoreBackend::InstallPrefs(std::make_unique<platform::FilePrefs>(
-        (dataDir / "prefs.json").string(), std::make_unique<platform::PosixFiles>()));
-    DeploymentSettings& settings = InstallDeploymentSettings(assetsDir);
-
-    std::unique_ptr<sandbox::Server> server;
-    if (ServerConfigured(settings)) {
-        Step("game server from the settings: " + settings.formalUrl);
-    } else {
-        auto serverOptions = sandbox::RepositoryOptions(fs::path(assetsDir).parent_path());
-        serverOptions.database = (dataDir / "sandbox.db").string();
-        server = std::make_unique<sandbox::Server>(serverOptions);
-        // The same port as last time where possible: the saved catalogue keeps the picture
-        // addresses it was given.
-        platform::Prefs& prefs = StoreBackend::Prefs();
-        const int lastPort = prefs.GetInt("sandbox_port", 0);
-        int port = 0;
-        try {
-            port = server->Start(lastPort);
-        } catch (const std::runtime_error&) {
-            port = server->Start(0);
-        }
-        if (port != lastPort) {
-            prefs.SetInt("sandbox_port", port);
-            prefs.Save();
-        }
-        settings = server->ClientSettings(settings);
-        Step("embedded sandbox backend on " + server->BaseUrl());
-    }
-    globalData::formalUrl() = settings.formalUrl;
-    globalData::briselResUrl() = settings.briselResUrl;
-    globalData::MobDNAUrlHead() = settings.MobDNAUrlHead;
-    globalData::resUrl() = settings.resUrl;
-
-    platform::StdImageCodec codec;
-    platform::CurlHttpClient client;
-    CWebRequest::InstallHttpClient(&client, &codec);
-    engine::AssetStore::Current().SetImageCodec(&codec);
-    PictureLoader::Install(&client, &codec);
-    CSaveImage::SetCodec(&codec);
-    PanelViewLoader::LoadPalette();
-
+    colorgame::GameSession session(Step);
     platform::ScriptedHostBridge bridge(host.hostActivity());
-    bridge.approvedCode = InstallationCode(StoreBackend::Prefs());
+    bridge.approvedCode = session.accountCode();
     bridge.show = [](const std::string& text) { Step("host agreement dialog: " + text); };
-    // The reward HUD is not part of this build: its open callback, which starts the start-up
-    // pop-ups, is raised directly.
-    GameScreenSeams& seams = GameScreenSeams::Current();
-    seams.OpenRewardHud = [] {
-        Step("reward HUD not available here; start-up pop-ups run without it");
-        EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
-    };
 
-    BootScenes::Register(&codec);
-    BootScenes::LoadFirst();
-    Runner run(host, client, bridge);
+    session.LoadBootScenes();
+    Runner run(host, session.client(), bridge);
 
     bool ok = PlayConsent(run) && PlayLogin(run);
     for (int i = 1; ok && i <= options.pictures; ++i) {
@@ -326,20 +235,10 @@ int Play(const Options& options, platform::HeadlessHost& host) {
             run.Wait(2.0);
         }
     }
-    if (gameRoot* root = gameRoot::Instance()) {
-        root->SaveData();
-    }
+    colorgame::GameSession::SaveGame();
     host.Quit();
     run.Wait(0.5);
-    StoreBackend::Prefs().Save();
-    if (PaintRoot* paint = PaintRoot::Instance()) {
-        paint->Clear();
-    }
-    host.RunFrames(1);
-    CWebRequest::InstallHttpClient(nullptr);
-    if (server) {
-        server->Stop();
-    }
+    session.Shutdown([&host] { host.RunFrames(1); });
     return ok ? 0 : 1;
 }
 

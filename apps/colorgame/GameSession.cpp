@@ -1,0 +1,150 @@
+#include "apps/colorgame/GameSession.h"
+
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+#include "apps/sandbox/Server.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/AppPaths.h"
+#include "engine/ui/ViewTemplate.h"
+#include "game/coloring/PictureLoader.h"
+#include "game/coloring/scene/CSaveImage.h"
+#include "game/coloring/scene/PaintRoot.h"
+#include "game/framework/config/DeploymentSettings.h"
+#include "game/framework/events/EventManager.h"
+#include "game/net/CWebRequest.h"
+#include "game/persistence/StoreBackend.h"
+#include "game/persistence/globalData.h"
+#include "game/screens/boot/BootScenes.h"
+#include "game/screens/boot/gameRoot.h"
+#include "game/screens/main/GameScreenSeams.h"
+#include "game/ui/PanelViewLoader.h"
+#include "platform/posix/FilePrefs.h"
+#include "platform/posix/PosixFiles.h"
+
+namespace colorgame {
+namespace {
+
+namespace fs = std::filesystem;
+
+// True when the settings name a game server other than the default local address, which is
+// where the stand-alone sandbox listens; that one is replaced by the embedded backend.
+bool ServerConfigured(const DeploymentSettings& settings) {
+    return settings.formalUrl != DeploymentSettings{}.formalUrl;
+}
+
+// The sandbox account of this installation: made once, kept in the preferences (under the
+// key the first host that made it used).
+std::string InstallationCode(platform::Prefs& prefs) {
+    std::string code = prefs.GetString("autoplay_account");
+    if (code.empty()) {
+        std::random_device seed;
+        code = "player" + std::to_string(seed() % 1000000000u);
+        prefs.SetString("autoplay_account", code);
+        prefs.Save();
+    }
+    return code;
+}
+
+}  // namespace
+
+GameSession::GameSession(Log log) : m_log(std::move(log)) {
+    if (!m_log) {
+        m_log = [](const std::string&) {};
+    }
+    const fs::path dataDir = engine::AppPaths::Current().dataDirectory;
+    fs::create_directories(dataDir);
+    m_log("data directory " + dataDir.string());
+
+    StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
+    StoreBackend::InstallPrefs(std::make_unique<platform::FilePrefs>(
+        (dataDir / "prefs.json").string(), std::make_unique<platform::PosixFiles>()));
+    StartServer();
+
+    CWebRequest::InstallHttpClient(&m_client, &m_codec);
+    engine::AssetStore::Current().SetImageCodec(&m_codec);
+    PictureLoader::Install(&m_client, &m_codec);
+    CSaveImage::SetCodec(&m_codec);
+    PanelViewLoader::LoadPalette();
+    m_accountCode = InstallationCode(StoreBackend::Prefs());
+
+    // The reward HUD is not part of this build: its open callback, which starts the start-up
+    // pop-ups, is raised directly.
+    GameScreenSeams::Current().OpenRewardHud = [log = m_log] {
+        log("reward HUD not available here; start-up pop-ups run without it");
+        EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
+    };
+}
+
+GameSession::~GameSession() {
+    try {
+        Shutdown({});
+    } catch (const std::exception& error) {
+        m_log(std::string("shutdown: ") + error.what());
+    }
+}
+
+void GameSession::StartServer() {
+    const fs::path assetsDir = engine::ui::AssetsDirectory();
+    DeploymentSettings& settings = InstallDeploymentSettings(assetsDir);
+    if (ServerConfigured(settings)) {
+        m_log("game server from the settings: " + settings.formalUrl);
+    } else {
+        const fs::path dataDir = engine::AppPaths::Current().dataDirectory;
+        auto serverOptions = sandbox::RepositoryOptions(fs::path(assetsDir).parent_path());
+        serverOptions.database = (dataDir / "sandbox.db").string();
+        m_server = std::make_unique<sandbox::Server>(serverOptions);
+        // The same port as last time where possible: the saved catalogue keeps the picture
+        // addresses it was given.
+        platform::Prefs& prefs = StoreBackend::Prefs();
+        const int lastPort = prefs.GetInt("sandbox_port", 0);
+        int port = 0;
+        try {
+            port = m_server->Start(lastPort);
+        } catch (const std::runtime_error&) {
+            port = m_server->Start(0);
+        }
+        if (port != lastPort) {
+            prefs.SetInt("sandbox_port", port);
+            prefs.Save();
+        }
+        settings = m_server->ClientSettings(settings);
+        m_log("embedded sandbox backend on " + m_server->BaseUrl());
+    }
+    globalData::formalUrl() = settings.formalUrl;
+    globalData::briselResUrl() = settings.briselResUrl;
+    globalData::MobDNAUrlHead() = settings.MobDNAUrlHead;
+    globalData::resUrl() = settings.resUrl;
+}
+
+void GameSession::LoadBootScenes() {
+    BootScenes::Register(&m_codec);
+    BootScenes::LoadFirst();
+}
+
+void GameSession::SaveGame() {
+    if (gameRoot* root = gameRoot::Instance()) {
+        root->SaveData();
+    }
+}
+
+void GameSession::Shutdown(const std::function<void()>& runFrame) {
+    if (m_shutDown) {
+        return;
+    }
+    m_shutDown = true;
+    StoreBackend::Prefs().Save();
+    if (PaintRoot* paint = PaintRoot::Instance()) {
+        paint->Clear();
+    }
+    if (runFrame) {
+        runFrame();
+    }
+    CWebRequest::InstallHttpClient(nullptr);
+    if (m_server) {
+        m_server->Stop();
+    }
+}
+
+}  // namespace colorgame

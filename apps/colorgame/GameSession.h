@@ -1,0 +1,61 @@
+#pragma once
+// What every host of the whole game sets up around it and takes down after it: the stores in
+// the data directory, the deployment settings, the embedded sandbox backend (unless the
+// settings name a server), the HTTP client, the image codecs and the palette.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/curl/CurlHttpClient.h"
+#include "platform/image/ImageCodecs.h"
+
+namespace sandbox {
+class Server;
+}
+
+namespace colorgame {
+
+class GameSession {
+public:
+    using Log = std::function<void(const std::string&)>;
+
+    // Installs everything in the current World (which must outlive the session). Throws when
+    // the embedded backend cannot be started.
+    explicit GameSession(Log log);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // The code a host's WeChat approval answers with: this installation's sandbox account,
+    // made once and kept in the preferences.
+    const std::string& accountCode() const { return m_accountCode; }
+
+    platform::CurlHttpClient& client() { return m_client; }
+    platform::StdImageCodec& codec() { return m_codec; }
+    // The embedded backend, or null when the settings name a server.
+    sandbox::Server* server() { return m_server.get(); }
+
+    // Registers the boot scenes and loads the first one (the consent screen).
+    void LoadBootScenes();
+
+    // Saves the player's records; call before the host reports the quit to the components.
+    static void SaveGame();
+
+    // After the host reported the quit: saves the preferences, lets go of the picture, runs
+    // one last frame (`runFrame`) so destroyed objects are freed, then takes the network and
+    // the backend down. Idempotent; the destructor calls it without a frame.
+    void Shutdown(const std::function<void()>& runFrame);
+
+private:
+    void StartServer();
+
+    Log m_log;
+    std::unique_ptr<sandbox::Server> m_server;
+    platform::StdImageCodec m_codec;
+    platform::CurlHttpClient m_client;
+    std::string m_accountCode;
+    bool m_shutDown = false;
+};
+
+}  // namespace colorgame
