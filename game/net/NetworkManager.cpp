@@ -133,6 +133,7 @@ void NetworkManager::OnWXLoginBack(webRet wrj, std::any) {
 
 void NetworkManager::UpdateUserData() {
     loadOkNum = 0;
+    startUpAnswers = 0;
     PlayerDataMgr::Instance().OnInitData();
     GetUserInfo();
     GetUserAccountInfo();
@@ -163,7 +164,7 @@ void NetworkManager::ReadUSerInfo(webRet wrj, std::any) {
     }
     StoreBackend::Prefs().SetString("useropenid", info.openId);
     PlayerDataMgr::Instance().m_UserInfoRecords.OnChangeUserInfoRecords(info);
-    ++loadOkNum;
+    CountStartUpAnswer();
 }
 
 void NetworkManager::GetUserAccountInfo() {
@@ -183,7 +184,7 @@ void NetworkManager::ReadUserAccountInfo(webRet wrj, std::any) {
     PlayerDataMgr::Instance().m_UserAccountInfoData.OnChangeUserAccount(account);
     CAnalytics::Instance().UserAmountNum();
     CAnalytics::Instance().UserTotalWithdrawNum(account.cashWithdraw);
-    ++loadOkNum;
+    CountStartUpAnswer();
     EventManager::OnPiggyBankRefresh().BroadCastEvent(true);
     EventManager::OnUserAccountInfoRefresh().BroadCastEvent();
     EventManager::OnRefreshWithdrawDic().BroadCastEvent();
@@ -231,7 +232,7 @@ void NetworkManager::ReadUserContentInfo(webRet wrj, std::any) {
         load("content2", [&] { data.OnInitContentTwo(contents.content2); });
         load("content3", [&] { data.OnInitContentThree(contents.content3); });
     }
-    ++loadOkNum;
+    CountStartUpAnswer();
 }
 
 void NetworkManager::SetUserContentInfo(int contentIndex, const std::string& content) {

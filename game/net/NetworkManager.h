@@ -22,6 +22,11 @@ public:
     // Start-up answers received since the last login, and how many the login screen waits for.
     int loadOkNum = 0;
     int maxNum = 1;
+    // Start-up answers really received since the last login. The login waits for all of them
+    // even when `maxNum` is 1: the player's records and the catalogue must be in before play.
+    int startUpAnswers = 0;
+    static constexpr int kStartUpAnswers = 5;
+    bool StartUpComplete() const { return startUpAnswers >= kStartUpAnswers; }
     bool LoginTimeOut = false;
     IndulgeStatus indulge;
     NetParams SetRedpacketByEcpmObj;
@@ -90,6 +95,10 @@ public:
     void ReadTimeEightieth(webRet wrj, std::any customParam);
 
 private:
+    void CountStartUpAnswer() {
+        ++loadOkNum;
+        ++startUpAnswers;
+    }
     // False (after a log line) when this service cannot run requests: it is not on a node.
     bool CanSend(const std::string& what) const;
     void Post(NetParams form, const char* path, WebSaveQueBack callback, std::any param = {});

@@ -105,7 +105,7 @@ void NetworkManager::OnExtensionBannerBack(webRet wrj, std::any) {
         return;
     }
     UiMainDataMgr::Instance().OnInit(m_packageList, RecordsText(wrj));
-    ++loadOkNum;
+    CountStartUpAnswer();
 }
 
 void NetworkManager::UploadAdData() {
@@ -190,7 +190,7 @@ void NetworkManager::ReadWithdrawDic(webRet wrj, std::any) {
         return;
     }
     withdrawDicText = RecordsText(wrj);
-    ++loadOkNum;
+    CountStartUpAnswer();
 }
 
 void NetworkManager::getSceneGetUserCurrentRatio() {

@@ -277,7 +277,7 @@ void LoginPanel::LoadingRoutine() {
     loging = std::clamp(p - 0.1f, 0.0f, 1.0f);
     m_Ctrl.sliderLoading->SetValue(std::min(loging, 1.0f));
     TimeMgr* timers = TimeMgr::Instance();
-    if (p >= 1.0f) {
+    if (p >= 1.0f && net.StartUpComplete()) {
         m_LoadingTime = 0.0f;
         timers->RemoveTask(engine::Action::Bind<&LoginPanel::LoadingRoutine>(this));
         PlayerDataMgr& players = PlayerDataMgr::Instance();

@@ -102,11 +102,6 @@ TEST_F(BootFlowTest, FreshInstallationReachesAPaintedPictureAndItsViewer) {
 }
 
 TEST_F(BootFlowTest, ReturningPlayerGoesStraightToLoadingWithTheFirstRunKept) {
-    // Known fault: on the second launch the main panel can open before the resource service's
-    // picture list has been merged with the saved one ("数据为空"), so no picture starts. Whether
-    // it happens depends on how fast the loopback answers come; the flow needs the panel to
-    // wait for the catalogue. Skipped until that is fixed, so the suite stays trustworthy.
-    GTEST_SKIP() << "second launch can open the main panel before the catalogue is merged";
     Launch();
     ASSERT_TRUE(ReachLogin());
     TapWeChatLogin();
@@ -133,6 +128,9 @@ TEST_F(BootFlowTest, ReturningPlayerGoesStraightToLoadingWithTheFirstRunKept) {
     EXPECT_EQ(Login()->PanelState(), State::Loading);
     EXPECT_EQ(bridge->agreeDialogs(), 0) << "the host's dialog comes once per installation";
     EXPECT_EQ(UserData::Instance()->cid, cid);
+    ASSERT_TRUE(RunUntil([] { return UiMainPanel::Opened() != nullptr; }, 20.0));
+    EXPECT_TRUE(NetworkManager::Instance().StartUpComplete())
+        << "the main panel waits for the records and the catalogue, not only for maxNum";
     ASSERT_TRUE(RunUntil([] { return Painting() != nullptr; }, 20.0));
     EXPECT_EQ(bridge->wechatLogins(), 0);
     MainItemData* again = Painting()->CurItemData;
