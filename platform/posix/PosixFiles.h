@@ -1,6 +1,6 @@
 #pragma once
-// POSIX backend of the platform: files of the data directory written durably, and the
-// preferences store kept as one file there.
+// POSIX backend of the platform: files of the data directory written durably, the
+// preferences store kept as one file there, and SIGTERM / SIGINT as an orderly quit.
 
 #include "platform/api/Files.h"
 
