@@ -3,19 +3,7 @@
 namespace platform {
 
 std::string ScriptedHostBridge::ResultMessage(WechatAnswer answer, const std::string& code) {
-    switch (answer) {
-        case WechatAnswer::Approve:
-            return "0;" + code;
-        case WechatAnswer::Refuse:
-            return "-1;";
-        case WechatAnswer::Cancel:
-            return "-2;";
-        case WechatAnswer::NotInstalled:
-            return "-3;";
-        case WechatAnswer::Silent:
-            break;
-    }
-    return "";
+    return WechatResultMessage(answer, code);
 }
 
 void ScriptedHostBridge::Pump() {
@@ -25,7 +13,7 @@ void ScriptedHostBridge::Pump() {
             ++m_wechatLogins;
             const std::string message = ResultMessage(answer, approvedCode);
             if (!message.empty()) {
-                m_host.Send({"gameRoot", "weChatLogin", message});
+                m_host.Send({kWechatResultReceiver, kWechatResultMethod, message});
             }
         } else if (method == "showAgreeDialog") {
             ++m_agreeDialogs;

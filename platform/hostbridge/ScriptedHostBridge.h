@@ -8,12 +8,13 @@
 #include <string>
 
 #include "platform/headless/Fakes.h"
+#include "platform/hostbridge/HostAnswers.h"
 
 namespace platform {
 
 class ScriptedHostBridge {
 public:
-    enum class WechatAnswer { Approve, Refuse, Cancel, NotInstalled, Silent };
+    using WechatAnswer = platform::WechatAnswer;
 
     // The host's calls are read from `host`; answers are queued on it. Both stay the caller's.
     explicit ScriptedHostBridge(RecordingHostActivity& host) : m_host(host) {}
@@ -22,13 +23,13 @@ public:
     WechatAnswer answer = WechatAnswer::Approve;
     std::string approvedCode;
     // The agreement dialog's text and where it goes (nowhere by default).
-    std::string agreementText = "用户协议与隐私政策：我们仅在提供服务所必需的范围内使用您的信息。";
+    std::string agreementText = kHostAgreementText;
     std::function<void(const std::string&)> show;
 
     // Answers every call the game made since the last Pump (call it once per frame).
     void Pump();
 
-    // The message an authorisation answer sends ("0;" + code, "-1;", "-2;", "-3;"), or empty.
+    // WechatResultMessage, kept here for the callers that know it by this name.
     static std::string ResultMessage(WechatAnswer answer, const std::string& code);
 
     int wechatLogins() const { return m_wechatLogins; }

@@ -145,6 +145,17 @@ void SdlWindow::PinchStep(float centreX, float centreY, float spread, TouchPhase
     Push(kPinchFingerB, phase, centreX + spread * 0.5f, centreY);
 }
 
+// Restoring a window that was only maximised is no resume: only changes are reported.
+void SdlWindow::SetMinimised(bool minimised) {
+    if (minimised == m_minimised) {
+        return;
+    }
+    m_minimised = minimised;
+    if (onPause) {
+        onPause(minimised);
+    }
+}
+
 bool SdlWindow::PumpEvents() {
     SDL_Event event;
     int windowW = 0;
@@ -162,7 +173,18 @@ bool SdlWindow::PumpEvents() {
                     onFocus(true);
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocus) {
                     onFocus(false);
+                } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    SetMinimised(true);
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    SetMinimised(false);
                 }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetMinimised(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetMinimised(false);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:

@@ -2,7 +2,7 @@
 // The desktop window: an SDL2 window in portrait (the 1440 x 2560 reference scaled to fit the
 // screen, resizable) with a GLES 3 context and vsync. It turns touches into touch records and
 // the mouse into one finger; the mouse wheel and ctrl-drag give a two-finger pinch around the
-// pointer. Closing the window asks the app to quit; focus changes are reported.
+// pointer. Closing the window asks the app to quit; focus changes and minimising are reported.
 
 #include <functional>
 #include <string>
@@ -32,6 +32,10 @@ public:
 
     // Called with true / false when the window gains / loses input focus.
     std::function<void(bool)> onFocus;
+    // Called with true when the window is minimised (or the OS sends the app to the
+    // background) and with false when it comes back.
+    std::function<void(bool)> onPause;
+    bool minimised() const { return m_minimised; }
 
     // Drawable size in pixels (can differ from the window size on high-dpi screens).
     int drawableWidth() const;
@@ -48,16 +52,21 @@ public:
     int systemMemoryMB() const override;
     int targetFrameRate() const override { return m_targetFrameRate; }
     void SetTargetFrameRate(int framesPerSecond) override { m_targetFrameRate = framesPerSecond; }
-    void Vibrate() override {}
+    // There is nothing to shake: the request is only counted.
+    void Vibrate() override { ++m_vibrations; }
+    int vibrations() const { return m_vibrations; }
     void OpenURL(const std::string& url) override;
 
 private:
     void Push(int id, TouchPhase phase, float x, float y);
     void PinchStep(float centreX, float centreY, float spread, TouchPhase phase);
+    void SetMinimised(bool minimised);
 
     void* m_window = nullptr;
     void* m_context = nullptr;
     bool m_quit = false;
+    bool m_minimised = false;
+    int m_vibrations = 0;
     int m_targetFrameRate = 60;
     std::vector<TouchRecord> m_touches;
     bool m_mouseDown = false;
