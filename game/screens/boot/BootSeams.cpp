@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "game/account/certification/CertificationPanel.h"
+#include "game/economy/props/GetPropsPanel.h"
 #include "game/framework/utils/Tools.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -19,8 +22,10 @@ void Skipped(const std::string& what, const engine::Action& next) {
 BootSeams& BootSeams::Current() {
     BootSeams& seams = engine::World::Current().Service<BootSeams>();
     if (!seams.OpenCertification) {
-        seams.OpenCertification = [](GlobalEnum::AuditVerificationType, engine::Action success) {
-            Skipped("CertificationPanel", success);
+        seams.OpenCertification = [](GlobalEnum::AuditVerificationType mode,
+                                     engine::Action success) {
+            UIManager::Instance()->OpenPanel<CertificationPanel>(
+                std::make_shared<CertificationPanelParam>(mode, std::move(success)));
         };
     }
     if (!seams.OpenPiggyBank) {
@@ -30,7 +35,10 @@ BootSeams& BootSeams::Current() {
         seams.OpenDaily = [](engine::Action closed) { Skipped("DailyPanel", closed); };
     }
     if (!seams.OpenGetProps) {
-        seams.OpenGetProps = [](int, engine::Action closed) { Skipped("GetPropsPanel", closed); };
+        seams.OpenGetProps = [](int count, engine::Action closed) {
+            UIManager::Instance()->OpenPanel<GetPropsPanel>(
+                std::make_shared<GetPropsPanelParam>(count, std::move(closed)));
+        };
     }
     if (!seams.InitTaskData) {
         seams.InitTaskData = [] { Skipped("task data initialisation", {}); };

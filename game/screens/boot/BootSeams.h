@@ -2,9 +2,10 @@
 // The boot flow: consent screen, splash, the application root with its start-up pop-up queue
 // and lifecycle saves, and the login panel.
 //
-// BootSeams are the pop-ups of the start-up queue that other parts of the game open. Each has a
-// default that logs what would open and continues the queue at once, so the queue runs to its
-// end without claiming a panel was shown. Later work replaces a hook by assigning it.
+// BootSeams are the pop-ups of the start-up queue that other parts of the game open. The
+// certification and prop panels open for real; the others default to a log line that says what
+// would open and continue the queue at once, so it runs to its end without claiming a panel
+// was shown. Later work (and tests) replace a hook by assigning it.
 
 #include <functional>
 

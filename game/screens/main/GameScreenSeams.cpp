@@ -1,6 +1,8 @@
 #include "game/screens/main/GameScreenSeams.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "game/account/tips/CommonTipsPanel.h"
 #include "game/account/tips/TextTipsPanel.h"
 #include "game/framework/utils/Tools.h"
 #include "game/ui/UIManager.h"
@@ -27,7 +29,14 @@ struct SeamSlot {
             Waiting("red-packet panel OnClickNum " + title);
         };
         s.OnOpenOtherPanel = [] { Waiting("pop-up order"); };
-        s.OnShowBlackUserPanel = [] { Waiting("blocked-account notice"); };
+        s.OnShowBlackUserPanel = [] {
+            // A blocked account can only acknowledge and leave.
+            if (UIManager* ui = UIManager::Instance()) {
+                ui->OpenPanel<CommonTipsPanel>(std::make_shared<CommonTipsPanelParam>(
+                    "由于异常操作，该账户已被限制。", false,
+                    engine::Action::Keyed(ui, [] { engine::Engine::Current().RequestQuit(); })));
+            }
+        };
         s.OpenGuidePanel = [] { Waiting("guide panel"); };
         s.PlayMusicClip = [](const std::string& clip) { Waiting("audio " + clip); };
         s.ShowTextTip = [](const std::string& text) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "apps/sandbox/Clock.h"
+#include "apps/sandbox/IdentityNumber.h"
 #include "apps/sandbox/Server.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/AppPaths.h"
@@ -19,10 +21,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "game/account/certification/CertificationPanel.h"
 #include "game/analytics/CAnalytics.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/PaintRoot.h"
+#include "game/economy/props/GetPropsPanel.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Log.h"
 #include "game/net/CWebRequest.h"
@@ -38,6 +42,7 @@
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/UiMainPanel.h"
 #include "game/ui/PanelViewLoader.h"
+#include "game/ui/UIEvent.h"
 #include "game/ui/UIManager.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/curl/CurlHttpClient.h"
@@ -65,6 +70,7 @@ protected:
         std::filesystem::create_directories(m_dir);
         auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
         options.threads = 4;
+        options.clock = sandboxClock.AsClock();
         server = std::make_unique<sandbox::Server>(options);
         server->Start(0);
     }
@@ -217,6 +223,68 @@ protected:
         login->m_Ctrl.LoginBtn->Click();
     }
 
+    // The open certification panel, or null.
+    static CertificationPanel* Certification() {
+        UIManager* ui = UIManager::Instance();
+        CertificationPanel* panel = ui ? ui->GetPanel<CertificationPanel>() : nullptr;
+        return panel && panel->gameObject() && panel->gameObject()->activeSelf() ? panel : nullptr;
+    }
+
+    // A tap on a panel's widget, as its pointer handlers see it.
+    static void Tap(engine::Node* widget) {
+        PointerEventData data;
+        UIEvent::Get(widget)->OnPointerEvent(PointerEventKind::Click, data);
+    }
+
+    // The open prop gift, or null.
+    static GetPropsPanel* PropsGift() {
+        UIManager* ui = UIManager::Instance();
+        GetPropsPanel* panel = ui ? ui->GetPanel<GetPropsPanel>() : nullptr;
+        return panel && panel->gameObject() && panel->gameObject()->activeSelf() ? panel : nullptr;
+    }
+    static void TapPropsOk() {
+        auto* ctrl = dynamic_cast<GetPropsPanelCtrl*>(PropsGift()->mCtrlBase.Get());
+        ASSERT_NE(ctrl, nullptr);
+        Tap(ctrl->OkBtn->node());
+    }
+
+    // A well-formed identity number for a birth date "yyyyMMdd" (the sandbox checks the last
+    // character).
+    static std::string IdentityNumber(const std::string& birth) {
+        const std::string first17 = "110101" + birth + "123";
+        return first17 + sandbox::IdentityCheckCharacter(first17);
+    }
+
+    // Fills in the real-name form of the open panel and submits it.
+    void SubmitRealName(const std::string& name, const std::string& card) {
+        CertificationPanel* panel = Certification();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->mode(), GlobalEnum::AuditVerificationType::RealName);
+        auto* ctrl = dynamic_cast<CertificationPanelCtrl*>(panel->mCtrlBase.Get());
+        ASSERT_NE(ctrl, nullptr);
+        ctrl->nameInput->SetText(name);
+        ctrl->cardInput->SetText(card);
+        Tap(ctrl->bindBtn->node());
+    }
+
+    // The start-up real-name check passed as an adult; true once the panel has closed.
+    bool PassRealName() {
+        if (!RunUntil([] { return Certification() != nullptr; }, 5.0)) {
+            return false;
+        }
+        SubmitRealName("测试", IdentityNumber("19900101"));
+        return RunUntil([] { return Certification() == nullptr; }, 5.0);
+    }
+
+    // Moves the sandbox's clock (and so the game's server date) to a UTC time.
+    void SetServerTime(int year, int month, int day, int hour, int minute) {
+        const std::chrono::sys_days date{std::chrono::year{year} / month / day};
+        const sandbox::TimePoint target =
+            date + std::chrono::hours{hour} + std::chrono::minutes{minute};
+        sandboxClock.Advance(
+            std::chrono::duration_cast<std::chrono::seconds>(target - sandboxClock.Now()));
+    }
+
     bool TextTipShown(const std::string& text) const {
         for (const NetTip& tip : NetTips::Shown()) {
             if (tip.text == text) {
@@ -226,6 +294,8 @@ protected:
         return false;
     }
 
+    // The server's now; it stands still unless a test moves it.
+    sandbox::ManualClock sandboxClock{std::chrono::system_clock::now()};
     std::unique_ptr<sandbox::Server> server;
     platform::HeadlessGraphics graphics{true};
     platform::StdImageCodec codec;

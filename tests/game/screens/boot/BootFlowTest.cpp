@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "game/persistence/PlayerDataMgr.h"
 #include "game/screens/catalogue/MainItemData.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "tests/game/screens/boot/BootFixture.h"
@@ -80,6 +81,7 @@ TEST_F(BootFlowTest, FreshInstallationReachesAPaintedPictureAndItsViewer) {
     EXPECT_TRUE(barNeverFell);
     EXPECT_GE(lastBar, 0.9f);
     EXPECT_FALSE(UserData::Instance()->authorizationToken.empty());
+    ASSERT_TRUE(PassRealName()) << "the start-up queue asks for the real name";
 
     ASSERT_TRUE(RunUntil([] { return Painting() != nullptr; }, 20.0));
     MainItemData* item = Painting()->CurItemData;
@@ -105,6 +107,7 @@ TEST_F(BootFlowTest, ReturningPlayerGoesStraightToLoadingWithTheFirstRunKept) {
     Launch();
     ASSERT_TRUE(ReachLogin());
     TapWeChatLogin();
+    ASSERT_TRUE(PassRealName());
     ASSERT_TRUE(RunUntil([] { return Painting() != nullptr; }, 20.0));
     const std::string firstCode = Painting()->CurItemData->Code();
     for (int i = 0; i < 3; ++i) {
@@ -131,6 +134,14 @@ TEST_F(BootFlowTest, ReturningPlayerGoesStraightToLoadingWithTheFirstRunKept) {
     ASSERT_TRUE(RunUntil([] { return UiMainPanel::Opened() != nullptr; }, 20.0));
     EXPECT_TRUE(NetworkManager::Instance().StartUpComplete())
         << "the main panel waits for the records and the catalogue, not only for maxNum";
+    ASSERT_TRUE(PassRealName()) << "the real name is asked at every start";
+    // The guide was seen on the first run, so today's gift of props follows.
+    ASSERT_TRUE(RunUntil([] { return PropsGift() != nullptr; }, 5.0));
+    const int props = PlayerDataMgr::Instance().m_UserGameContentOne.popNum;
+    TapPropsOk();
+    ASSERT_TRUE(RunUntil([] { return PropsGift() == nullptr; }, 2.0));
+    EXPECT_EQ(PlayerDataMgr::Instance().m_UserGameContentOne.popNum, props + 4);
+    EXPECT_TRUE(PlayerDataMgr::Instance().TodaySendAutoPop());
     ASSERT_TRUE(RunUntil([] { return Painting() != nullptr; }, 20.0));
     EXPECT_EQ(bridge->wechatLogins(), 0);
     MainItemData* again = Painting()->CurItemData;
