@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <functional>
 
+#include "apps/sandbox/IdentityNumber.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/text/TextSystem.h"
+#include "game/account/certification/CertificationPanel.h"
+#include "game/account/tips/CommonTipsPanel.h"
 #include "game/coloring/scene/PaintRoot.h"
+#include "game/economy/props/GetPropsPanel.h"
 #include "game/framework/utils/Log.h"
 #include "game/net/NetworkManager.h"
 #include "game/persistence/UserData.h"
@@ -22,6 +26,7 @@
 #include "game/screens/catalogue/MainItemData.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
+#include "game/ui/UIEvent.h"
 #include "game/ui/UIManager.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/egl/HeadlessGraphics.h"
@@ -162,8 +167,62 @@ bool PlayLogin(Runner& run) {
         return Fail("the main panel did not open after the login");
     }
     const NetworkManager& net = NetworkManager::Instance();
-    Step("login complete (" + std::to_string(net.loadOkNum) + " of " + std::to_string(net.maxNum) +
+    Step("login complete (" + std::to_string(net.startUpAnswers) +
          " start-up answers); main panel open");
+    return true;
+}
+
+template <typename T>
+T* OpenPanel() {
+    UIManager* ui = UIManager::Instance();
+    T* panel = ui ? ui->GetPanel<T>() : nullptr;
+    return panel && panel->gameObject() && panel->gameObject()->activeSelf() ? panel : nullptr;
+}
+
+// A tap on a panel's widget, as its pointer handlers see it.
+void Tap(engine::Node* widget) {
+    PointerEventData data;
+    UIEvent::Get(widget)->OnPointerEvent(PointerEventKind::Click, data);
+}
+
+// A sample adult's identity number that the real-name check service accepts (the last
+// character is the check character of the first 17).
+std::string SampleIdentityNumber() {
+    const std::string first17 = "11010119900307123";
+    return first17 + sandbox::IdentityCheckCharacter(first17);
+}
+
+// The start-up pop-ups in front of the game screen: the real-name check at every start and,
+// on later days, the prop gift.
+bool PlayStartUpPopUps(Runner& run) {
+    if (!run.RunUntil([] { return OpenPanel<CertificationPanel>() != nullptr; }, 10.0)) {
+        return Fail("the real-name check did not open");
+    }
+    CertificationPanel* check = OpenPanel<CertificationPanel>();
+    auto* form = dynamic_cast<CertificationPanelCtrl*>(check->mCtrlBase.Get());
+    if (!form) {
+        return Fail("the real-name check has no view");
+    }
+    form->nameInput->SetText("测试玩家");
+    form->cardInput->SetText(SampleIdentityNumber());
+    Tap(form->bindBtn->node());
+    Step("real-name check: a sample adult's name and identity number submitted");
+    if (!run.RunUntil([] { return OpenPanel<CertificationPanel>() == nullptr; }, 10.0)) {
+        return Fail(check->mode() == GlobalEnum::AuditVerificationType::ExitGame
+                        ? "the real-name check did not admit the player"
+                        : "the real-name check did not answer");
+    }
+    Step("real-name check: admitted");
+    if (run.RunUntil([] { return OpenPanel<GetPropsPanel>() != nullptr; }, 1.0)) {
+        auto* gift = dynamic_cast<GetPropsPanelCtrl*>(OpenPanel<GetPropsPanel>()->mCtrlBase.Get());
+        if (gift) {
+            Tap(gift->OkBtn->node());
+            Step("today's gift of automatic-colouring props taken");
+        }
+    }
+    if (OpenPanel<CommonTipsPanel>() != nullptr) {
+        return Fail("a notice is open in front of the game screen (is the account blocked?)");
+    }
     return true;
 }
 
@@ -227,7 +286,7 @@ int Play(const Options& options, platform::HeadlessHost& host) {
     session.LoadBootScenes();
     Runner run(host, session.client(), bridge);
 
-    bool ok = PlayConsent(run) && PlayLogin(run);
+    bool ok = PlayConsent(run) && PlayLogin(run) && PlayStartUpPopUps(run);
     for (int i = 1; ok && i <= options.pictures; ++i) {
         ok = PaintOne(run, host, i);
         if (ok && i < options.pictures) {
