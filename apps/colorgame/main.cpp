@@ -1,10 +1,11 @@
-// The game's program. Each mode recognises its own command line; plain `colorgame` runs the
-// headless autoplay when no display can be opened (see Autoplay.h), and otherwise plays the game
-// screen over the sample catalogue in the window until the desktop login host is finished.
+// The game's program. Each mode recognises its own command line; plain `colorgame` plays the
+// whole game in the desktop window (see Desktop.h), or the headless autoplay when no display
+// is set or the window cannot be opened (see Autoplay.h).
 #include <cstdio>
 #include <cstring>
 
 #include "apps/colorgame/Autoplay.h"
+#include "apps/colorgame/Desktop.h"
 #include "apps/colorgame/Gallery.h"
 #include "apps/colorgame/HeadlessDemo.h"
 #include "apps/colorgame/Offline.h"
@@ -15,6 +16,14 @@ int main(int argc, char** argv) {
     if (const int code = autoplay::RunFromCommandLine(argc, argv); code >= 0) {
         return code;
     }
+    if (const int code = desktop::RunFromCommandLine(argc, argv); code != -1) {
+        if (code != desktop::kNoWindow) {
+            return code;
+        }
+        std::fputs("colorgame: the window cannot be opened; running the headless autoplay\n",
+                   stderr);
+        return autoplay::Run(autoplay::Options{});
+    }
     if (const int code = offline::RunFromCommandLine(argc, argv); code >= 0) {
         return code;
     }
@@ -23,15 +32,6 @@ int main(int argc, char** argv) {
     }
     if (const int code = gallery::RunFromCommandLine(argc, argv); code >= 0) {
         return code;
-    }
-    if (argc == 1) {
-        std::fputs(
-            "colorgame: the desktop login host is not finished yet; playing the sample "
-            "catalogue offline in the window\n",
-            stderr);
-        char offlineFlag[] = "--offline";
-        char* offlineArgv[] = {argv[0], offlineFlag, nullptr};
-        return offline::RunFromCommandLine(2, offlineArgv);
     }
     if (const int code = testscene::RunFromCommandLine(argc, argv); code >= 0) {
         return code;
@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
     if (headless) {
         return RunHeadlessDemo();
     }
-    std::fprintf(stderr,
-                 "colorgame: unknown command line; see the README for the modes\n");
+    std::fprintf(stderr, "colorgame: unknown command line; see the README for the modes\n");
     return 1;
 }

@@ -1,0 +1,56 @@
+#!/bin/bash
+# The desktop mode end to end in a virtual X server.
+#   desktop_smoke.sh window COLORGAME WORKDIR   plays some frames in the window; it must exit 0,
+#                                               have saved its preferences and written the
+#                                               first screen's PNG
+#   desktop_smoke.sh fallback COLORGAME WORKDIR a display that is set but cannot be opened: it
+#                                               must be announced and the headless autoplay run
+#                                               to its end instead (whether the autoplay's own
+#                                               story passes is not this test's concern)
+# The data directory is $XDG_DATA_HOME (fresh each run). Exit 77 (skipped) without xvfb-run.
+set -u
+mode=$1
+colorgame=$2
+work=$3
+unset COLORGAME_DATA_DIR
+: "${XDG_DATA_HOME:?the test sets a data directory}"
+rm -rf "$XDG_DATA_HOME" "$work"
+mkdir -p "$XDG_DATA_HOME" "$work"
+
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+case "$mode" in
+window)
+    if ! command -v xvfb-run >/dev/null; then
+        echo "xvfb-run is not installed"
+        exit 77
+    fi
+    xvfb-run -a -s "-screen 0 540x960x24" "$colorgame" --frames 300 --screenshots "$work/shots"
+    status=$?
+    [ "$status" -eq 0 ] || fail "colorgame exited with $status"
+    prefs="$XDG_DATA_HOME/colorgame/prefs.json"
+    [ -s "$prefs" ] || fail "no preferences saved at $prefs"
+    grep -q '"sandbox_port"' "$prefs" || fail "the preferences lack the sandbox port: $(cat "$prefs")"
+    compgen -G "$work/shots/01-*.png" >/dev/null || fail "no screenshot of the first screen"
+    ;;
+fallback)
+    # Nothing listens at display 93; SDL is kept to X11 so that no other driver stands in.
+    output=$(DISPLAY=:93 SDL_VIDEODRIVER=x11 "$colorgame" 2>&1)
+    status=$?
+    echo "$output"
+    echo "exit status $status"
+    grep -q "the window cannot be opened; running the headless autoplay" <<<"$output" ||
+        fail "the fallback was not announced"
+    grep -Eq "^autoplay (finished|failed)$" <<<"$output" || fail "the autoplay did not run to its end"
+    if grep -q "^autoplay finished$" <<<"$output"; then
+        [ "$status" -eq 0 ] || fail "the autoplay finished but colorgame exited with $status"
+    fi
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
+echo "passed"
