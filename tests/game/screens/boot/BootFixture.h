@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -276,11 +278,18 @@ protected:
         return RunUntil([] { return Certification() == nullptr; }, 5.0);
     }
 
-    // Moves the sandbox's clock (and so the game's server date) to a UTC time.
-    void SetServerTime(int year, int month, int day, int hour, int minute) {
-        const std::chrono::sys_days date{std::chrono::year{year} / month / day};
+    // Moves the sandbox's clock, and so the game's server date, to a local time of this
+    // machine (the game reads the server's date in local time).
+    void SetServerLocalTime(int year, int month, int day, int hour, int minute) {
+        std::tm local{};
+        local.tm_year = year - 1900;
+        local.tm_mon = month - 1;
+        local.tm_mday = day;
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_isdst = -1;
         const sandbox::TimePoint target =
-            date + std::chrono::hours{hour} + std::chrono::minutes{minute};
+            std::chrono::system_clock::from_time_t(std::mktime(&local));
         sandboxClock.Advance(
             std::chrono::duration_cast<std::chrono::seconds>(target - sandboxClock.Now()));
     }
