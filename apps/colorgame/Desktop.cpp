@@ -11,9 +11,11 @@
 #include "apps/colorgame/AppShared.h"
 #include "apps/colorgame/GameSession.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/text/TextSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ViewTemplate.h"
 #include "game/framework/utils/Log.h"
 #include "game/ui/UIManager.h"
@@ -37,6 +39,17 @@ void Say(const std::string& text) {
     std::fflush(stdout);
 }
 
+// The panel manager if the game made one. Not UIManager::Instance(): looking must not make one
+// in a scene that is about to go, which would leave the game without it.
+const UIManager* FindUIManager() {
+    for (engine::Node* root : engine::Engine::Current().scenes().allRoots()) {
+        if (const UIManager* found = root->GetComponentInChildren<UIManager>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 // What is on screen, as a file name part: the loaded scenes and the topmost open panel.
 std::string ScreenName() {
     std::string name;
@@ -45,7 +58,7 @@ std::string ScreenName() {
             name += (name.empty() ? "" : "+") + scene->name();
         }
     }
-    if (UIManager* ui = UIManager::Instance()) {
+    if (const UIManager* ui = FindUIManager()) {
         if (const UIBasePanel* top = ui->GetTopPanel()) {
             name += "-" + top->mUiname;
         }
@@ -118,6 +131,9 @@ int Play(const Options& options, platform::SdlPlatform& host, platform::SdlHostB
     engine::RenderSystem& render = engine::RenderSystem::Current();
     colorgame::GameSession session(Say);
     bridge.approvedCode = session.accountCode();
+    // The window's touches reach the widgets through the UI event system, which nothing in
+    // the boot scenes asks for (scripted hosts press buttons directly).
+    engine::ui::EventSystem::Current();
     session.LoadBootScenes();
 
     ScreenRecorder recorder(options.screenshots);

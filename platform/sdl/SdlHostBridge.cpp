@@ -78,6 +78,7 @@ void SdlHostBridge::ShowWithMessageBox(const std::string& text) {
     [[maybe_unused]] const ThirdPartyAllocations scope;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "用户协议与隐私政策", text.c_str(),
                                  nullptr) != 0) {
+        std::fprintf(stderr, "colorgame: no agreement window (%s)\n", SDL_GetError());
         std::printf("%s\n", text.c_str());
     }
 }
