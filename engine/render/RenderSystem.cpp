@@ -110,6 +110,11 @@ void RenderSystem::RenderFrame() {
     renderer->EndFrame();
 }
 
+void RenderSystem::RenderCameraNow(Camera& camera) {
+    ++m_gpu->frame;
+    RenderCamera(camera);
+}
+
 void RenderSystem::BeginTargetPass(Camera& camera) {
     platform::Renderer& renderer = *m_gpu->renderer;
     platform::PassDesc pass;

@@ -46,6 +46,9 @@ public:
     // The render phase: every enabled camera by depth (stable for equal depths).
     void RenderFrame();
     void RenderCamera(Camera& camera);
+    // One camera drawn at once, between render phases (a snapshot of the scene as it is now):
+    // it starts a new upload generation, so edits made since the last render are sent.
+    void RenderCameraNow(Camera& camera);
 
     // For other drawers (UI canvases): a pass into the screen or a target texture with the
     // given view-projection, and single draws inside it. Material properties go to the shader.

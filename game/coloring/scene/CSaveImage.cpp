@@ -72,6 +72,11 @@ bool CSaveImage::saveProgImage(const std::string& filename) {
         return false;
     }
     try {
+        // The target holds the last rendered frame; the blocks painted in this frame (the last
+        // ones of a finished picture) are drawn into it first.
+        if (svgCamera && svgCamera->enabled()) {
+            engine::RenderSystem::Current().RenderCameraNow(*svgCamera);
+        }
         std::unique_ptr<engine::Texture> pixels =
             targetRenderTextureSmall->ReadPixels(engine::RenderSystem::Current().gpu());
         txtureSmall = std::shared_ptr<engine::Texture>(std::move(pixels));

@@ -121,3 +121,28 @@ TEST(Camera, ScreenPointsRoundTripForBothProjections) {
 }
 
 }  // namespace
+
+TEST(DrawList, ACameraRenderedBetweenFramesSeesTheEditsMadeSinceTheFrame) {
+    World world;
+    platform::NullRenderer renderer;
+    RenderSystem& system = RenderSystem::Current();
+    system.SetRenderer(&renderer);
+    Node* cameraNode = Node::Create("camera");
+    cameraNode->SetLocalPosition({0, 0, -10});
+    auto* camera = cameraNode->AddComponent<Camera>();
+    auto* r = Node::Create("block")->AddComponent<MeshRenderer>();
+    r->mesh = Triangle();
+    const Color white[] = {Color::White(), Color::White(), Color::White()};
+    r->mesh->SetColors(white);
+    r->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit/Color")));
+    Engine::Current().loop().RunFrameAt(0.0);
+
+    // A snapshot taken in the same frame as an edit (the last block of a picture painted).
+    r->mesh->EditColors(0, 1)[0] = Color::Black();
+    const std::uint64_t before = renderer.Stats().channelUploads;
+    system.RenderCamera(*camera);
+    EXPECT_EQ(renderer.Stats().channelUploads, before) << "within a frame a mesh is sent once";
+    system.RenderCameraNow(*camera);
+    EXPECT_EQ(renderer.Stats().channelUploads, before + 1);
+    system.SetRenderer(nullptr);
+}
