@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/framework/utils/DateTime.h"
 
@@ -24,7 +25,17 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 GameLog& GameLog::Current() {
-    return engine::World::Current().Service<GameLog>();
+    engine::World& world = engine::World::Current();
+    if (GameLog* log = world.FindService<GameLog>()) {
+        return *log;
+    }
+    GameLog& log = world.Service<GameLog>();
+    // The engine's own error lines (a component that threw) belong in the same log. The sink
+    // is newer than the log, so the World frees it first.
+    world.Service<engine::ErrorSink>().write = [&log](std::string_view text) {
+        log.Error("[engine] " + std::string(text));
+    };
+    return log;
 }
 
 void GameLog::Write(LogLevel level, std::string_view text) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "tests/game/framework/utils/ToolsFixture.h"
 
@@ -30,6 +32,20 @@ TEST_F(ToolsTest, LogLinesAlsoReachTheLogFile) {
     Tools::Debug(Color::Normal, "to the file");
     std::string text = Tools::StreamReader(dataDir + "/game.log");
     EXPECT_NE(text.find("[info] to the file\n"), std::string::npos) << text;
+}
+
+TEST_F(ToolsTest, EngineErrorsGoToTheGameLog) {
+    // A component that throws is reported by the engine, not by game code.
+    class Throwing : public engine::Component {
+    protected:
+        void Update() override { throw std::runtime_error("broken update"); }
+    };
+    engine::Node::Create("n")->AddComponent<Throwing>();
+    engine::Engine::Current().loop().RunFrameAt(0.0);
+    const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken update"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].rfind("[engine] ", 0), 0u);
 }
 
 TEST_F(ToolsTest, NotifyCatchesAndGoesOn) {
