@@ -39,6 +39,7 @@ InputSystem::~InputSystem() {
 
 void InputSystem::TakeTouches() {
     m_frameTouches.clear();
+    m_frameText.clear();
     platform::Input* source = m_source;
     if (!source && m_hooked) {
         if (World* world = World::TryCurrent()) {
@@ -54,6 +55,7 @@ void InputSystem::TakeTouches() {
     for (const platform::TouchRecord& r : source->TakeTouches()) {
         m_frameTouches.push_back(Touch::FromRecord(r));
     }
+    m_frameText = source->TakeText();
 }
 
 void InputSystem::RunGestures(double now) {

@@ -8,6 +8,7 @@
 
 #include "engine/input/GestureHost.h"
 #include "engine/input/Touch.h"
+#include "platform/api/Input.h"
 
 namespace platform {
 class Input;
@@ -28,6 +29,8 @@ public:
     GestureHost& gestures() { return m_gestures; }
     // This frame's touches, in the order they happened.
     const std::vector<Touch>& frameTouches() const { return m_frameTouches; }
+    // The frame's keyboard and IME input, for the focused text field.
+    const std::vector<platform::TextRecord>& frameText() const { return m_frameText; }
 
     // Where touches come from instead of the engine's platform (null: back to the platform).
     void SetSource(platform::Input* source) { m_source = source; }
@@ -42,6 +45,7 @@ private:
 
     GestureHost m_gestures;
     std::vector<Touch> m_frameTouches;
+    std::vector<platform::TextRecord> m_frameText;
     platform::Input* m_source = nullptr;
     bool m_hooked = false;
 };

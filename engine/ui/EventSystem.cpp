@@ -39,6 +39,24 @@ void EventSystem::OnGesturePhase() {
     for (const input::Touch& t : touches) {
         ProcessTouch(t);
     }
+    // After the touches: a tap that focuses a field comes before what is typed into it.
+    const std::vector<platform::TextRecord> text = input::InputSystem::Current().frameText();
+    for (const platform::TextRecord& r : text) {
+        switch (r.kind) {
+            case platform::TextEventKind::Text:
+                SubmitText(r.utf8);
+                break;
+            case platform::TextEventKind::Composition:
+                SubmitComposition(r.utf8);
+                break;
+            case platform::TextEventKind::Backspace:
+                SubmitBackspace();
+                break;
+            case platform::TextEventKind::Enter:
+                SubmitEnter();
+                break;
+        }
+    }
 }
 
 std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screen) {

@@ -1,6 +1,8 @@
 #pragma once
-// Touches as the platform reports them, taken once per frame by the input module.
+// Touches, and keyboard / IME text, as the platform reports them, taken once per frame by the
+// input module.
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -15,11 +17,22 @@ struct TouchRecord {
     double time = 0.0;  // clock seconds of the event
 };
 
+// Typing for the focused text field: committed text, the IME's text being composed (empty when
+// the composition ends), and the two editing keys.
+enum class TextEventKind { Text, Composition, Backspace, Enter };
+
+struct TextRecord {
+    TextEventKind kind = TextEventKind::Text;
+    std::string utf8;
+};
+
 class Input {
 public:
     virtual ~Input() = default;
     // Touch records since the last call, in the order they happened.
     virtual std::vector<TouchRecord> TakeTouches() = 0;
+    // Text input since the last call; hosts without a keyboard have none.
+    virtual std::vector<TextRecord> TakeText() { return {}; }
 };
 
 }  // namespace platform

@@ -71,4 +71,21 @@ void ScriptedInput::LongPress(Point at, double duration, double delay) {
     Schedule({id, TouchPhase::Ended, at.x, at.y, t0 + duration});
 }
 
+std::vector<TextRecord> ScriptedInput::TakeText() {
+    std::vector<TextRecord> out;
+    out.swap(m_text);
+    return out;
+}
+
+void ScriptedInput::Type(const std::string& utf8, bool enter) {
+    m_text.push_back({TextEventKind::Text, utf8});
+    if (enter) {
+        m_text.push_back({TextEventKind::Enter, ""});
+    }
+}
+
+void ScriptedInput::Backspace() {
+    m_text.push_back({TextEventKind::Backspace, ""});
+}
+
 }  // namespace platform

@@ -20,6 +20,11 @@ public:
     explicit ScriptedInput(const Clock& clock) : m_clock(clock) {}
 
     std::vector<TouchRecord> TakeTouches() override;
+    std::vector<TextRecord> TakeText() override;
+
+    // Keyboard input that arrives with the next frame: text, then Enter when `enter` is set.
+    void Type(const std::string& utf8, bool enter = false);
+    void Backspace();
 
     // One record at clock time `at` (absolute seconds).
     void Schedule(TouchRecord record);
@@ -42,6 +47,7 @@ private:
     const Clock& m_clock;
     std::vector<TouchRecord> m_pending;  // sorted by time, stable for equal times
     int m_nextId = 1;
+    std::vector<TextRecord> m_text;
 };
 
 }  // namespace platform

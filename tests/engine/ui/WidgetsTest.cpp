@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "engine/input/InputSystem.h"
+#include "platform/api/Input.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace engine::ui {
@@ -207,6 +209,37 @@ TEST_F(WidgetsTest, InputFieldTakesFilteredTextWhileFocused) {
     field->contentType = InputField::ContentType::IntegerNumber;
     field->SetText("12a3.5");
     EXPECT_EQ(field->text(), "1235");
+}
+
+// A host keyboard: what the platform reports as typed reaches the focused field in the frame.
+struct Keyboard : platform::Input {
+    std::vector<platform::TextRecord> typed;
+    std::vector<platform::TouchRecord> TakeTouches() override { return {}; }
+    std::vector<platform::TextRecord> TakeText() override {
+        std::vector<platform::TextRecord> out;
+        out.swap(typed);
+        return out;
+    }
+};
+
+TEST_F(WidgetsTest, HostKeyboardTypingReachesTheFocusedFieldInItsFrame) {
+    Node* n = Rect("field", {600, 100});
+    n->AddComponent<Image>();
+    auto* field = n->AddComponent<InputField>();
+    field->textComponent = Rect("label", {600, 100}, {0, 0}, n)->AddComponent<Text>();
+    Keyboard keyboard;
+    input::InputSystem::Current().SetSource(&keyboard);
+    using Kind = platform::TextEventKind;
+    keyboard.typed = {{Kind::Text, "lost"}};
+    Frame(0.02);
+    EXPECT_EQ(field->text(), "") << "nothing is focused";
+    Tap({0, 0});
+    keyboard.typed = {{Kind::Composition, "li"}, {Kind::Composition, ""}, {Kind::Text, "李四"},
+                      {Kind::Text, "x"},         {Kind::Backspace, ""},   {Kind::Enter, ""}};
+    Frame(0.02);
+    EXPECT_EQ(field->text(), "李四");
+    EXPECT_FALSE(field->isFocused()) << "Enter ends the edit";
+    input::InputSystem::Current().SetSource(nullptr);
 }
 
 }  // namespace
