@@ -84,6 +84,22 @@ std::string NewNonce() {
     return std::to_string(Tools::SysRandom(RequestSigning::nonceMin, RequestSigning::nonceEnd));
 }
 
+// Every request has the same time limit, so a stalled peer cannot hold one forever.
+platform::HttpRequest NewRequest(std::string method, std::string url) {
+    platform::HttpRequest request;
+    request.method = std::move(method);
+    request.url = std::move(url);
+    request.timeoutSeconds = CWebRequest::requestTimeout;
+    return request;
+}
+
+// Every signed query starts with the package and the version.
+void StartSignedQuery(SignedQuery& query) {
+    query.clear();
+    query["pn"] = GlobalConfig::PackageName();
+    query["v"] = GlobalConfig::Versions;
+}
+
 void Answer(const WebSaveQueBack& callback, const webRet& wrj, const std::any& customParam) {
     if (!callback.IsEmpty()) {
         callback(wrj, customParam);
@@ -217,17 +233,13 @@ void CWebRequest::TakeSignedAnswer(const platform::HttpResponse& response,
 
 engine::Routine CWebRequest::PostQueue(NetParams postData, std::string apiUrl,
                                        WebSaveQueBack callback, std::any customParam) {
-    query.clear();
-    query["pn"] = GlobalConfig::PackageName();
-    query["v"] = GlobalConfig::Versions;
+    StartSignedQuery(query);
     const std::string nonce = NewNonce();
     const std::string timestamp = GetTimestamp();
     const bool login = apiUrl == NetUrl::wxLoginUrl;
 
-    platform::HttpRequest request;
-    request.method = "POST";
-    request.timeoutSeconds = requestTimeout;
-    request.url = globalData::formalUrl() + apiUrl + "?" + EncodedQuery(query, false);
+    platform::HttpRequest request =
+        NewRequest("POST", globalData::formalUrl() + apiUrl + "?" + EncodedQuery(query, false));
     if (IsJsonBodyPath(apiUrl)) {
         nlohmann::ordered_json body = nlohmann::ordered_json::object();
         for (const auto& [key, value] : postData.pairs()) {
@@ -246,29 +258,21 @@ engine::Routine CWebRequest::PostQueue(NetParams postData, std::string apiUrl,
     }
     query.clear();
 
-    const auto call = Send(std::move(request));
-    co_await *call;
-    const platform::HttpResponse& response = call->response();
-    if (!response.Succeeded()) {
-        engine::Routine retry = RetryOrFail(
-            postRetryWait,
-            [this, postData, apiUrl, callback, customParam] {
-                return PostQueue(postData, apiUrl, callback, customParam);
-            },
-            ReportFailure(callback, customParam));
-        co_await std::move(retry);
-        co_return;
-    }
-    TakeSignedAnswer(response, apiUrl, true);
-    bool parsed = false;
-    Answer(callback, ParseEnvelope(response, &parsed), customParam);
+    EnvelopeSteps steps;
+    steps.retryWait = postRetryWait;
+    steps.again = [this, postData, apiUrl, callback, customParam] {
+        return PostQueue(postData, apiUrl, callback, customParam);
+    };
+    steps.takeAnswer = [this, apiUrl](const platform::HttpResponse& response) {
+        TakeSignedAnswer(response, apiUrl, true);
+    };
+    return ExchangeEnvelope(std::move(request), std::move(steps), std::move(callback),
+                            std::move(customParam));
 }
 
 engine::Routine CWebRequest::GetQueue(NetParams getParam, std::string apiUrl,
                                       WebSaveQueBack callback, std::any customParam) {
-    query.clear();
-    query["pn"] = GlobalConfig::PackageName();
-    query["v"] = GlobalConfig::Versions;
+    StartSignedQuery(query);
     for (const auto& [key, value] : getParam.pairs()) {
         query.emplace(key, value);  // a caller cannot replace "pn" or "v"
     }
@@ -277,10 +281,8 @@ engine::Routine CWebRequest::GetQueue(NetParams getParam, std::string apiUrl,
     const std::string signature = RequestSigning::Sign(nonce, timestamp, query, SignedKey());
     const std::string token = BearerToken();
 
-    platform::HttpRequest request;
-    request.method = "GET";
-    request.timeoutSeconds = requestTimeout;
-    request.url = globalData::formalUrl() + apiUrl + "?" + EncodedQuery(query, false);
+    platform::HttpRequest request =
+        NewRequest("GET", globalData::formalUrl() + apiUrl + "?" + EncodedQuery(query, false));
     request.headers.push_back({"Content-Type", jsonType});
     AddSignedHeaders(request, timestamp, nonce, signature, token);
     Tools::Debug(Color::Red, "url == " + request.url);
@@ -289,24 +291,17 @@ engine::Routine CWebRequest::GetQueue(NetParams getParam, std::string apiUrl,
                                  NetText::Redact(token));
     query.clear();
 
-    const auto call = Send(std::move(request));
-    co_await *call;
-    const platform::HttpResponse& response = call->response();
-    if (!response.Succeeded()) {
-        engine::Routine retry = RetryOrFail(
-            retryInterval,
-            [this, getParam, apiUrl, callback, customParam] {
-                return GetQueue(getParam, apiUrl, callback, customParam);
-            },
-            ReportFailure(callback, customParam));
-        co_await std::move(retry);
-        co_return;
-    }
-    TakeSignedAnswer(response, apiUrl, false);
-    bool parsed = false;
-    const webRet wrj = ParseEnvelope(response, &parsed);
-    retryTimes = retryBudget;
-    Answer(callback, wrj, customParam);
+    EnvelopeSteps steps;
+    steps.retryWait = retryInterval;
+    steps.again = [this, getParam, apiUrl, callback, customParam] {
+        return GetQueue(getParam, apiUrl, callback, customParam);
+    };
+    steps.takeAnswer = [this, apiUrl](const platform::HttpResponse& response) {
+        TakeSignedAnswer(response, apiUrl, false);
+    };
+    steps.refillsBudget = true;
+    return ExchangeEnvelope(std::move(request), std::move(steps), std::move(callback),
+                            std::move(customParam));
 }
 
 void CWebRequest::GetQueues(NetParams getParam, std::string apiUrl, WebSaveQueBack callback,
@@ -321,28 +316,43 @@ engine::Routine CWebRequest::BriselResGetQueue(NetParams getParam, std::string a
     for (const auto& [key, value] : getParam.pairs()) {
         query.emplace(key, value);
     }
-    platform::HttpRequest request;
-    request.method = "GET";
-    request.timeoutSeconds = requestTimeout;
-    request.url = globalData::briselResUrl() + apiUrl + "?" + EncodedQuery(query, true);
+    platform::HttpRequest request =
+        NewRequest("GET", globalData::briselResUrl() + apiUrl + "?" + EncodedQuery(query, true));
     Tools::Debug(Color::Normal, "***微信登录：拉取资源接口" + apiUrl + " 的Url == " + request.url);
     query.clear();
 
-    const auto call = Send(request);
+    EnvelopeSteps steps;
+    steps.retryWait = retryInterval;
+    steps.again = [this, getParam, apiUrl, callback, customParam] {
+        return BriselResGetQueue(getParam, apiUrl, callback, customParam);
+    };
+    steps.logsFailures = true;
+    steps.refillsBudget = true;
+    return ExchangeEnvelope(std::move(request), std::move(steps), std::move(callback),
+                            std::move(customParam));
+}
+
+engine::Routine CWebRequest::ExchangeEnvelope(platform::HttpRequest request, EnvelopeSteps steps,
+                                              WebSaveQueBack callback, std::any customParam) {
+    const std::string url = request.url;
+    const auto call = Send(std::move(request));
     co_await *call;
     const platform::HttpResponse& response = call->response();
     if (!response.Succeeded()) {
-        Tools::Debug(Color::Red, "web请求错误:" + FailureText(response) + "," + request.url);
-        engine::Routine retry = RetryOrFail(
-            retryInterval,
-            [this, getParam, apiUrl, callback, customParam] {
-                return BriselResGetQueue(getParam, apiUrl, callback, customParam);
-            },
-            ReportFailure(callback, customParam));
+        if (steps.logsFailures) {
+            Tools::Debug(Color::Red, "web请求错误:" + FailureText(response) + "," + url);
+        }
+        engine::Routine retry = RetryOrFail(steps.retryWait, std::move(steps.again),
+                                            ReportFailure(callback, customParam));
         co_await std::move(retry);
         co_return;
     }
-    retryTimes = retryBudget;
+    if (steps.takeAnswer) {
+        steps.takeAnswer(response);
+    }
+    if (steps.refillsBudget) {
+        retryTimes = retryBudget;
+    }
     bool parsed = false;
     Answer(callback, ParseEnvelope(response, &parsed), customParam);
 }
@@ -360,11 +370,7 @@ engine::Routine CWebRequest::RetryOrFail(double wait, std::function<engine::Rout
 }
 
 engine::Routine CWebRequest::HttpCdnConfigGet(std::string url, engine::Action callback) {
-    platform::HttpRequest request;
-    request.method = "GET";
-    request.url = url;
-    request.timeoutSeconds = requestTimeout;
-    const auto call = Send(std::move(request));
+    const auto call = Send(NewRequest("GET", url));
     co_await *call;
     const platform::HttpResponse& response = call->response();
     startTime = EngineNow();
@@ -406,35 +412,22 @@ engine::Routine CWebRequest::HttpCdnConfigGet(std::string url, engine::Action ca
 engine::Routine CWebRequest::POSTAuthentication(std::string jsonStr, std::string apiurl,
                                                 WebSaveQueBack callback, std::string method,
                                                 std::any customParam) {
-    platform::HttpRequest request;
-    request.method = method;
-    request.url = apiurl;
+    platform::HttpRequest request = NewRequest(method, apiurl);
     request.body = jsonStr;
     request.headers.push_back({"Content-Type", jsonType});
-    // Same limit as every other request, so a stalled peer cannot hold the check forever.
-    request.timeoutSeconds = requestTimeout;
-    const auto call = Send(std::move(request));
-    co_await *call;
-    const platform::HttpResponse& response = call->response();
-    if (!response.Succeeded()) {
-        engine::Routine retry = RetryOrFail(
-            authenticationRetryWait,
-            [this, jsonStr, apiurl, callback, method, customParam] {
-                return POSTAuthentication(jsonStr, apiurl, callback, method, customParam);
-            },
-            ReportFailure(callback, customParam));
-        co_await std::move(retry);
-        co_return;
-    }
-    bool parsed = false;
-    Answer(callback, ParseEnvelope(response, &parsed), customParam);
+
+    EnvelopeSteps steps;
+    steps.retryWait = authenticationRetryWait;
+    steps.again = [this, jsonStr, apiurl, callback, method, customParam] {
+        return POSTAuthentication(jsonStr, apiurl, callback, method, customParam);
+    };
+    return ExchangeEnvelope(std::move(request), std::move(steps), std::move(callback),
+                            std::move(customParam));
 }
 
 engine::Routine CWebRequest::GetMob(NetParams postData, MobQueBack callback) {
-    platform::HttpRequest request;
-    request.method = "GET";
-    request.url = globalData::MobDNAUrlHead() + "?" + NetText::EncodePairs(postData.pairs());
-    request.timeoutSeconds = requestTimeout;
+    platform::HttpRequest request = NewRequest(
+        "GET", globalData::MobDNAUrlHead() + "?" + NetText::EncodePairs(postData.pairs()));
     Tools::Debug(Color::Red,
                  "GetMob Url:" + NetText::RedactAll(request.url, {postData.Get("appkey")}));
     const auto call = Send(std::move(request));
@@ -465,11 +458,7 @@ engine::Routine CWebRequest::GetMob(NetParams postData, MobQueBack callback) {
 }
 
 engine::Routine CWebRequest::LoadAvatarImage(AvatarBack show, std::string url) {
-    platform::HttpRequest request;
-    request.method = "GET";
-    request.url = url;
-    request.timeoutSeconds = requestTimeout;
-    const auto call = Send(std::move(request));
+    const auto call = Send(NewRequest("GET", url));
     co_await *call;
     const platform::HttpResponse& response = call->response();
     const platform::ImageCodec* images = Services().images;

@@ -111,6 +111,19 @@ private:
     // waits and runs the request again, otherwise it reports the failure.
     engine::Routine RetryOrFail(double wait, std::function<engine::Routine()> again,
                                 std::function<void()> fail);
+    // What an envelope request adds to the exchange they all share.
+    struct EnvelopeSteps {
+        double retryWait = 0.0;
+        std::function<engine::Routine()> again;  // the whole request once more
+        // Sees a delivered answer before its envelope is read.
+        std::function<void(const platform::HttpResponse&)> takeAnswer;
+        bool logsFailures = false;   // each failed attempt is logged with its URL
+        bool refillsBudget = false;  // a delivered answer restores the retry budget
+    };
+    // One attempt: a failure goes to the retry rule (the transport failure reaches the
+    // callback once the budget is spent); a delivered envelope is handed to the callback.
+    engine::Routine ExchangeEnvelope(platform::HttpRequest request, EnvelopeSteps steps,
+                                     WebSaveQueBack callback, std::any customParam);
     // One attempt through the installed client; a missing client fails like a network error.
     static std::shared_ptr<platform::HttpCall> Send(platform::HttpRequest request);
     static webRet ParseEnvelope(const platform::HttpResponse& response, bool* parsed);
