@@ -65,6 +65,7 @@ SdlWindow::SdlWindow(const std::string& title) {
     }
     SDL_GL_MakeCurrent(AsWindow(m_window), m_context);
     SDL_GL_SetSwapInterval(1);
+    SDL_StartTextInput();
 }
 
 SdlWindow::~SdlWindow() {
@@ -119,6 +120,12 @@ void SdlWindow::SwapBuffers() {
 std::vector<TouchRecord> SdlWindow::TakeTouches() {
     std::vector<TouchRecord> out;
     out.swap(m_touches);
+    return out;
+}
+
+std::vector<TextRecord> SdlWindow::TakeText() {
+    std::vector<TextRecord> out;
+    out.swap(m_text);
     return out;
 }
 
@@ -178,6 +185,20 @@ bool SdlWindow::PumpEvents() {
                 } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
                            event.window.event == SDL_WINDOWEVENT_SHOWN) {
                     SetMinimised(false);
+                }
+                break;
+            case SDL_TEXTINPUT:
+                m_text.push_back({TextEventKind::Text, event.text.text});
+                break;
+            case SDL_TEXTEDITING:
+                m_text.push_back({TextEventKind::Composition, event.edit.text});
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                    m_text.push_back({TextEventKind::Backspace, ""});
+                } else if (event.key.keysym.sym == SDLK_RETURN ||
+                           event.key.keysym.sym == SDLK_KP_ENTER) {
+                    m_text.push_back({TextEventKind::Enter, ""});
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:

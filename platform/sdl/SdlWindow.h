@@ -2,7 +2,8 @@
 // The desktop window: an SDL2 window in portrait (the 1440 x 2560 reference scaled to fit the
 // screen, resizable) with a GLES 3 context and vsync. It turns touches into touch records and
 // the mouse into one finger; the mouse wheel and ctrl-drag give a two-finger pinch around the
-// pointer. Closing the window asks the app to quit; focus changes and minimising are reported.
+// pointer. Typed text, the IME's composition, backspace and enter become text records. Closing
+// the window asks the app to quit; focus changes and minimising are reported.
 
 #include <functional>
 #include <string>
@@ -43,6 +44,7 @@ public:
 
     // Input
     std::vector<TouchRecord> TakeTouches() override;
+    std::vector<TextRecord> TakeText() override;
     // Clock
     double Now() const override;
     // Device
@@ -69,6 +71,7 @@ private:
     int m_vibrations = 0;
     int m_targetFrameRate = 60;
     std::vector<TouchRecord> m_touches;
+    std::vector<TextRecord> m_text;
     bool m_mouseDown = false;
     // ctrl-drag pinch: fingers mirrored about where the drag began.
     bool m_ctrlPinch = false;

@@ -130,4 +130,31 @@ TEST_F(SdlWindowTest, CloseQuitsAndFocusIsReported) {
     EXPECT_TRUE(window->quitRequested());
 }
 
+TEST_F(SdlWindowTest, TypingBecomesTextRecordsInOrder) {
+    SDL_Event event{};
+    event.type = SDL_TEXTEDITING;
+    SDL_strlcpy(event.edit.text, "zhang", sizeof event.edit.text);
+    SDL_PushEvent(&event);
+    event = SDL_Event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, "张三", sizeof event.text.text);
+    SDL_PushEvent(&event);
+    for (SDL_Keycode key : {SDLK_a, SDLK_BACKSPACE, SDLK_RETURN}) {
+        event = SDL_Event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    }
+    window->PumpEvents();
+    const std::vector<platform::TextRecord> text = window->TakeText();
+    ASSERT_EQ(text.size(), 4u);  // a plain letter key arrives as text input, not as a key
+    EXPECT_EQ(text[0].kind, platform::TextEventKind::Composition);
+    EXPECT_EQ(text[0].utf8, "zhang");
+    EXPECT_EQ(text[1].kind, platform::TextEventKind::Text);
+    EXPECT_EQ(text[1].utf8, "张三");
+    EXPECT_EQ(text[2].kind, platform::TextEventKind::Backspace);
+    EXPECT_EQ(text[3].kind, platform::TextEventKind::Enter);
+    EXPECT_TRUE(window->TakeText().empty());
+}
+
 }  // namespace
