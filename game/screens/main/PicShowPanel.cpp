@@ -12,6 +12,7 @@
 #include "game/screens/catalogue/UiMainDataMgr.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/MainScreenKinds.h"
+#include "game/screens/main/PanelButtons.h"
 #include "game/screens/main/PicShowPictures.h"
 #include "game/screens/main/ShowMode.h"
 #include "game/screens/main/UiMainPanel.h"
@@ -45,26 +46,15 @@ void PicShowPanel::AttachButtons(bool attach) {
     if (!ctrl) {
         return;
     }
-    struct Entry {
-        engine::ui::Button* button;
-        engine::Action handler;
-    };
-    const Entry entries[] = {
-        {ctrl->CloseBtn, engine::Action::Bind<&PicShowPanel::OnCloseBtnClick>(this)},
-        {ctrl->ContinueBtn, engine::Action::Bind<&PicShowPanel::OnContinueBtnClick>(this)},
-        {ctrl->DeleteBtn, engine::Action::Bind<&PicShowPanel::OnDeleteBtnClick>(this)},
-        {ctrl->DownloadBtn, engine::Action::Bind<&PicShowPanel::OnDownloadBtnClick>(this)},
-        {ctrl->closeBtn, engine::Action::Bind<&PicShowPanel::OnCloseGearLiftClick>(this)},
-    };
-    for (const Entry& e : entries) {
-        if (!e.button) {
-            continue;
-        }
-        e.button->RemoveOnClick(e.handler);
-        if (attach) {
-            e.button->AddOnClick(e.handler);
-        }
-    }
+    AttachPanelButtons(
+        {
+            {ctrl->CloseBtn, engine::Action::Bind<&PicShowPanel::OnCloseBtnClick>(this)},
+            {ctrl->ContinueBtn, engine::Action::Bind<&PicShowPanel::OnContinueBtnClick>(this)},
+            {ctrl->DeleteBtn, engine::Action::Bind<&PicShowPanel::OnDeleteBtnClick>(this)},
+            {ctrl->DownloadBtn, engine::Action::Bind<&PicShowPanel::OnDownloadBtnClick>(this)},
+            {ctrl->closeBtn, engine::Action::Bind<&PicShowPanel::OnCloseGearLiftClick>(this)},
+        },
+        attach);
 }
 
 void PicShowPanel::OnOpen(UIOpenParam openParam) {

@@ -18,6 +18,7 @@
 #include "game/screens/main/MainPanelGridAdapter.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/screens/main/PaletteStripView.h"
+#include "game/screens/main/PanelButtons.h"
 #include "game/screens/main/ShowMode.h"
 #include "game/ui/UIConst.h"
 
@@ -105,25 +106,14 @@ void UiMainPanel::Subscribe() {
 }
 
 void UiMainPanel::AttachButtons(bool attach) {
-    struct Entry {
-        engine::ui::Button* button;
-        engine::Action handler;
-    };
-    const Entry entries[] = {
-        {m_Ctrl->FindBtn, engine::Action::Bind<&UiMainPanel::OnFindBtnClick>(this)},
-        {m_Ctrl->AutoPopBtn, engine::Action::Bind<&UiMainPanel::OnAutoPopBtnClick>(this)},
-        {m_Ctrl->BackBtn, engine::Action::Bind<&UiMainPanel::OnBackBtnClick>(this)},
-        {m_Ctrl->GuideBtn, engine::Action::Bind<&UiMainPanel::OnGuideBtnClick>(this)},
-    };
-    for (const Entry& e : entries) {
-        if (!e.button) {
-            continue;
-        }
-        e.button->RemoveOnClick(e.handler);
-        if (attach) {
-            e.button->AddOnClick(e.handler);
-        }
-    }
+    AttachPanelButtons(
+        {
+            {m_Ctrl->FindBtn, engine::Action::Bind<&UiMainPanel::OnFindBtnClick>(this)},
+            {m_Ctrl->AutoPopBtn, engine::Action::Bind<&UiMainPanel::OnAutoPopBtnClick>(this)},
+            {m_Ctrl->BackBtn, engine::Action::Bind<&UiMainPanel::OnBackBtnClick>(this)},
+            {m_Ctrl->GuideBtn, engine::Action::Bind<&UiMainPanel::OnGuideBtnClick>(this)},
+        },
+        attach);
 }
 
 void UiMainPanel::OnOpen(UIOpenParam param) {
