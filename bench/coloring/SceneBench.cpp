@@ -4,18 +4,15 @@
 // (on a real GL context when one can be had), a long-press query against 10,000 pieces, and a
 // whole engine frame with 10,000 pieces alive (null renderer: engine and game code only).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 
+#include "bench/support/HeapCounters.h"
 #include "engine/core/AppPaths.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -27,40 +24,6 @@
 #include "game/framework/utils/Log.h"
 #include "platform/egl/HeadlessGraphics.h"
 #include "platform/headless/HeadlessHost.h"
-
-namespace {
-std::atomic<long long> g_live{0};
-}  // namespace
-
-// Live heap bytes, for the scene's memory per vertex.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p)
-        throw std::bad_alloc();
-    g_live += static_cast<long long>(malloc_usable_size(p));
-    return p;
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    if (p) {
-        g_live -= static_cast<long long>(malloc_usable_size(p));
-        std::free(p);
-    }
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -163,12 +126,12 @@ void SceneBuild(benchmark::State& state, const std::shared_ptr<SvgHead>& source)
     for (auto _ : state) {
         state.PauseTiming();
         auto head = Copy(source);
-        const long long before = g_live.load();
+        const long long before = bench::HeapLiveBytes();
         state.ResumeTiming();
         stage.paint->CallbackLoadXML(head);
         state.PauseTiming();
-        bytesPerVertex =
-            static_cast<double>(g_live.load() - before) / static_cast<double>(Vertices(*source));
+        bytesPerVertex = static_cast<double>(bench::HeapLiveBytes() - before) /
+                         static_cast<double>(Vertices(*source));
         stage.paint->Clear();
         stage.host.RunFrames(1);
         state.ResumeTiming();

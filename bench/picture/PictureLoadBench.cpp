@@ -4,62 +4,19 @@
 // during one load, and allocations per load.
 #include <benchmark/benchmark.h>
 #include <lzma.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <random>
 #include <sstream>
 
+#include "bench/support/HeapCounters.h"
 #include "game/coloring/PictureReader.h"
 #include "game/coloring/PictureWriter.h"
 #include "tools/pictool/PictureBuilder.h"
-
-namespace {
-
-std::atomic<long long> g_current{0}, g_peak{0}, g_count{0};
-
-}  // namespace
-
-// Replacing the global allocator pairs malloc with free by design.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p)
-        throw std::bad_alloc();
-    const long long now = g_current += static_cast<long long>(malloc_usable_size(p));
-    long long peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-    ++g_count;
-    return p;
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    if (p) {
-        g_current -= static_cast<long long>(malloc_usable_size(p));
-        std::free(p);
-    }
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -175,12 +132,12 @@ void BM_LoadPicture(benchmark::State& state) {
     std::shared_ptr<SvgHead> head;
     for (auto _ : state) {
         head.reset();
-        const long long base = g_current.load();
-        g_peak = base;
-        const long long count0 = g_count.load();
+        const long long base = bench::HeapLiveBytes();
+        bench::ResetHeapPeak();
+        const long long count0 = bench::HeapAllocations();
         head = PictureReader::ReadFile(file);
-        peak = g_peak.load() - base;
-        allocations = g_count.load() - count0;
+        peak = bench::HeapPeakBytes() - base;
+        allocations = bench::HeapAllocations() - count0;
         benchmark::DoNotOptimize(head.get());
     }
     if (const SvgHead* loaded = head.get()) {
