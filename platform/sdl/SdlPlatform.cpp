@@ -3,44 +3,12 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <string>
-#include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
 
 #include "engine/core/Engine.h"
 #include "platform/gles/GlesRenderer.h"
 #include "platform/sdlaudio/SdlMixerAudio.h"
 
 namespace platform {
-
-namespace {
-
-// The GL driver and SDL's back ends are unloaded when SDL shuts down; the blocks they keep for
-// the process's life would then be reported as leaks of unknown origin, which no suppression
-// can tell from ours. In sanitizer builds every library loaded so far stays loaded instead, so
-// the reports name the library.
-void KeepLoadedLibraries() {
-#if defined(__SANITIZE_ADDRESS__)
-    std::vector<std::string> paths;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && info->dlpi_name[0] == '/') {
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            }
-            return 0;
-        },
-        &paths);
-    for (const std::string& path : paths) {
-        dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-#endif
-}
-
-}  // namespace
 
 SdlPlatform::SdlPlatform(Options options)
     : m_window(options.title),
@@ -65,7 +33,7 @@ SdlPlatform::SdlPlatform(Options options)
 }
 
 SdlPlatform::~SdlPlatform() {
-    KeepLoadedLibraries();
+    SdlWindow::KeepLoadedLibraries();  // before the sound back end goes
     m_window.onFocus = nullptr;
     m_window.onPause = nullptr;
     if (m_engine.platform() == this) {

@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace platform {
 
@@ -68,7 +75,25 @@ SdlWindow::SdlWindow(const std::string& title) {
     SDL_StartTextInput();
 }
 
+void SdlWindow::KeepLoadedLibraries() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/') {
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &paths);
+    for (const std::string& path : paths) {
+        dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+#endif
+}
+
 SdlWindow::~SdlWindow() {
+    KeepLoadedLibraries();
     [[maybe_unused]] const ThirdPartyAllocations scope;
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     SDL_DestroyWindow(AsWindow(m_window));

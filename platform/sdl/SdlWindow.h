@@ -26,6 +26,13 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // The GL driver and SDL's back ends are unloaded when SDL shuts down; the blocks they keep
+    // for the process's life would then be reported as leaks of unknown origin, which no
+    // suppression can tell from ours. In sanitizer builds this keeps every library loaded so
+    // far loaded, so the reports name the library (called when the window goes; call it
+    // before shutting down other SDL parts first).
+    static void KeepLoadedLibraries();
+
     // Handles pending OS events. Returns false once the window was closed.
     bool PumpEvents();
     bool quitRequested() const { return m_quit; }
