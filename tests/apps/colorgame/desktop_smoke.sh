@@ -9,6 +9,10 @@
 #                                               story passes is not this test's concern)
 # The data directory is $XDG_DATA_HOME (fresh each run). Exit 77 (skipped) without xvfb-run.
 set -u
+if [ "${1:-}" = window ] && ! command -v xvfb-run >/dev/null; then
+    echo "xvfb-run is not installed"
+    exit 77
+fi
 mode=$1
 colorgame=$2
 work=$3
@@ -24,10 +28,6 @@ fail() {
 
 case "$mode" in
 window)
-    if ! command -v xvfb-run >/dev/null; then
-        echo "xvfb-run is not installed"
-        exit 77
-    fi
     xvfb-run -a -s "-screen 0 540x960x24" "$colorgame" --frames 300 --screenshots "$work/shots"
     status=$?
     [ "$status" -eq 0 ] || fail "colorgame exited with $status"
