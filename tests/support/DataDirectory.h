@@ -18,9 +18,9 @@
 namespace test_support {
 
 // Makes an empty folder <temp>/<prefix><pid>_<running test's name> the current World's data
-// directory, keeps the game log off stdout and out of files, and lets the save store write real
-// files. Returns the folder; the caller removes it at the end.
-inline std::filesystem::path FreshDataDirectory(const std::string& prefix) {
+// directory and keeps the game log off stdout and out of files; the save store keeps the file
+// backend it has. Returns the folder; the caller removes it at the end.
+inline std::filesystem::path EmptyDataDirectory(const std::string& prefix) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
         (prefix + std::to_string(::getpid()) + "_" +
@@ -30,6 +30,12 @@ inline std::filesystem::path FreshDataDirectory(const std::string& prefix) {
     engine::AppPaths::Current().dataDirectory = dir.string();
     GameLog::Current().echoToStdout = false;
     GameLog::Current().writeToFile = false;
+    return dir;
+}
+
+// EmptyDataDirectory, and the save store writes real files there.
+inline std::filesystem::path FreshDataDirectory(const std::string& prefix) {
+    const std::filesystem::path dir = EmptyDataDirectory(prefix);
     StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
     return dir;
 }

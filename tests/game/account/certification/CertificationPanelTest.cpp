@@ -18,6 +18,7 @@
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/ui/UI.h"
 #include "platform/api/HttpClient.h"
+#include "tests/support/WidgetTap.h"
 
 namespace {
 
@@ -68,17 +69,7 @@ struct CertificationPanelTest : ::testing::Test {
         engine::Engine::Current().loop().RunFrameAt(now);
     }
     void SetServerDate(DateTime date) { Tools::SetServerClock(date, engine::Time::Current().time); }
-    void TapNode(engine::Node* node) {
-        engine::ui::UISystem::Current().LayoutAll();
-        auto* rt = engine::ui::RectTransform::Of(node);
-        const engine::Vector3 c =
-            engine::ui::Canvas::RootOf(node)->NodeToCanvas(node).MultiplyPoint3x4(
-                {rt->rect().x + rt->rect().width / 2, rt->rect().y + rt->rect().height / 2, 0});
-        const engine::Vector2 screen{c.x + 720.0f, c.y + 1280.0f};
-        auto& events = engine::ui::EventSystem::Current();
-        events.ProcessTouch({7, engine::input::TouchPhase::Began, screen, now});
-        events.ProcessTouch({7, engine::input::TouchPhase::Ended, screen, now});
-    }
+    void TapNode(engine::Node* node) { test_support::TapWidget(node, now); }
     CertificationPanel* Open(Mode mode) {
         auto param = std::make_shared<CertificationPanelParam>(
             mode, engine::Action::Keyed(this, [this] { ++succeeded; }));

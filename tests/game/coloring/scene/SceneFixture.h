@@ -3,7 +3,6 @@
 // PaintRoot, and small pictures made of square blocks laid out on a grid.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "game/framework/utils/Log.h"
 #include "game/screens/catalogue/MainItemData.h"
 #include "platform/headless/HeadlessHost.h"
+#include "tests/support/DataDirectory.h"
 
 namespace scenetest {
 
@@ -79,14 +79,7 @@ inline std::unique_ptr<MainItemData> Entry(int blockCount, std::vector<int> reco
 class SceneTest : public ::testing::Test {
 protected:
     SceneTest() {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("scene_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        engine::AppPaths::Current().dataDirectory = m_dir.string();
-        GameLog::Current().echoToStdout = false;
-        GameLog::Current().writeToFile = false;
+        m_dir = test_support::EmptyDataDirectory("scene_");
 
         engine::Node* camNode = engine::Node::Create("camera");
         camNode->SetLocalPosition({0, 0, -12});

@@ -10,6 +10,7 @@
 #include "game/framework/events/EventManager.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/ui/UI.h"
+#include "tests/support/WidgetTap.h"
 
 namespace {
 
@@ -33,17 +34,7 @@ struct GetPropsPanelTest : ::testing::Test {
         now += 1.0 / 60.0;
         engine::Engine::Current().loop().RunFrameAt(now);
     }
-    void TapNode(engine::Node* node) {
-        engine::ui::UISystem::Current().LayoutAll();
-        auto* rt = engine::ui::RectTransform::Of(node);
-        const engine::Vector3 c =
-            engine::ui::Canvas::RootOf(node)->NodeToCanvas(node).MultiplyPoint3x4(
-                {rt->rect().x + rt->rect().width / 2, rt->rect().y + rt->rect().height / 2, 0});
-        const engine::Vector2 screen{c.x + 720.0f, c.y + 1280.0f};
-        auto& events = engine::ui::EventSystem::Current();
-        events.ProcessTouch({7, engine::input::TouchPhase::Began, screen, now});
-        events.ProcessTouch({7, engine::input::TouchPhase::Ended, screen, now});
-    }
+    void TapNode(engine::Node* node) { test_support::TapWidget(node, now); }
     std::shared_ptr<GetPropsPanelParam> Param(int num) {
         return std::make_shared<GetPropsPanelParam>(
             num, engine::Action::Keyed(this, [this] { ++closed; }));

@@ -2,7 +2,6 @@
 // positions, the start-up pop-up queue and the save guard.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -23,21 +22,14 @@
 #include "game/screens/boot/gameRoot.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/posix/PosixFiles.h"
+#include "tests/support/DataDirectory.h"
 
 namespace {
 
 class GameRootTest : public ::testing::Test {
 protected:
     GameRootTest() {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("gameroot_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        engine::AppPaths::Current().dataDirectory = m_dir.string();
-        GameLog::Current().echoToStdout = false;
-        GameLog::Current().writeToFile = false;
-        StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
+        m_dir = test_support::FreshDataDirectory("gameroot_");
         StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
         // Made directly, not started: no configuration download.
         root = engine::Node::Create("gameRoot")->AddComponent<gameRoot>();
