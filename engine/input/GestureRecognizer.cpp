@@ -84,6 +84,28 @@ void GestureRecognizer::RebaseFocus() {
     m_reportedFocus = m_focus;
 }
 
+namespace {
+
+// Takes the new position and time of a finger the recognizer tracks and returns its record;
+// null for a finger it does not track. `moved` is set when the position changed.
+GestureRecognizer::TrackedTouch* Follow(std::vector<GestureRecognizer::TrackedTouch>& touches,
+                                        const Touch& touch, bool& moved) {
+    auto it =
+        std::find_if(touches.begin(), touches.end(),
+                     [&](const GestureRecognizer::TrackedTouch& t) { return t.id == touch.id; });
+    if (it == touches.end()) {
+        return nullptr;
+    }
+    if (!(it->position == touch.position)) {
+        moved = true;
+    }
+    it->position = touch.position;
+    it->time = touch.time;
+    return &*it;
+}
+
+}  // namespace
+
 void GestureRecognizer::ProcessTouch(const Touch& touch) {
     if (!m_enabled) {
         return;
@@ -118,30 +140,15 @@ void GestureRecognizer::ProcessTouch(const Touch& touch) {
         }
         case TouchPhase::Moved:
         case TouchPhase::Stationary: {
-            auto it = std::find_if(m_touches.begin(), m_touches.end(),
-                                   [&](const TrackedTouch& t) { return t.id == touch.id; });
-            if (it == m_touches.end()) {
-                return;
-            }
-            if (!(it->position == touch.position)) {
-                m_moved = true;
-            }
-            it->position = touch.position;
-            it->time = touch.time;
+            Follow(m_touches, touch, m_moved);
             return;
         }
         case TouchPhase::Ended:
         case TouchPhase::Canceled: {
-            auto it = std::find_if(m_touches.begin(), m_touches.end(),
-                                   [&](const TrackedTouch& t) { return t.id == touch.id; });
-            if (it == m_touches.end()) {
+            const TrackedTouch* tracked = Follow(m_touches, touch, m_moved);
+            if (tracked == nullptr) {
                 return;
             }
-            if (!(it->position == touch.position)) {
-                m_moved = true;
-            }
-            it->position = touch.position;
-            it->time = touch.time;
             // The last movement counts before the finger goes.
             if (m_moved) {
                 m_moved = false;
@@ -150,7 +157,7 @@ void GestureRecognizer::ProcessTouch(const Touch& touch) {
                     OnMoved(touch.time);
                 }
             }
-            const TrackedTouch ended = *it;
+            const TrackedTouch ended = *tracked;
             const bool stillTracking = m_state == GestureState::Possible || IsRunning();
             if (stillTracking) {
                 OnTouchEnded(ended, touch.phase == TouchPhase::Canceled, touch.time);
