@@ -357,11 +357,8 @@ engine::Routine CWebRequest::ExchangeEnvelope(platform::HttpRequest request, Env
     Answer(callback, ParseEnvelope(response, &parsed), customParam);
 }
 
-// Kept out of line: GCC 12 at -O2 inlines this coroutine into its callers and then drops the
-// out-of-line copy they still call.
-[[gnu::noinline]] engine::Routine CWebRequest::RetryOrFail(double wait,
-                                                           std::function<engine::Routine()> again,
-                                                           std::function<void()> fail) {
+engine::Routine CWebRequest::RetryOrFail(double wait, std::function<engine::Routine()> again,
+                                         std::function<void()> fail) {
     --retryTimes;
     if (retryTimes > 0) {
         co_await engine::WaitSeconds{wait};
