@@ -51,6 +51,8 @@ void BuildSplash(engine::Scene& scene) {
 void BuildMain(engine::Scene& scene) {
     engine::Node* cameraNode = scene.CreateNode("Main Camera");
     auto* mainCamera = cameraNode->AddComponent<engine::Camera>();
+    // The game screen's page: the cream of the style guide (#FFF6E5), as behind every panel.
+    mainCamera->backgroundColor = engine::Color{1.0f, 0.965f, 0.898f, 1.0f};
     engine::Node* saveNode = scene.CreateNode("SaveCamera");
     auto* saveCamera = saveNode->AddComponent<engine::Camera>();
     saveCamera->SetEnabled(false);
