@@ -20,6 +20,7 @@
 #include "game/persistence/UserData.h"
 #include "game/screens/boot/BootSeams.h"
 #include "game/screens/boot/gameRoot.h"
+#include "game/screens/main/PanelButtons.h"
 #include "game/screens/main/UiMainPanel.h"
 #include "game/ui/UIConst.h"
 #include "game/ui/UIManager.h"
@@ -127,35 +128,25 @@ void LoginPanel::OnOpen(UIOpenParam param) {
 }
 
 void LoginPanel::AttachButtons(bool attach) {
-    struct Binding {
-        UIButton* button;
-        engine::Action handler;
-    };
-    const Binding bindings[] = {
-        {m_Ctrl.LoginBtn, engine::Action::Bind<&LoginPanel::OnLoginBtnClick>(this)},
-        {m_Ctrl.LoginAgreementBtn,
-         engine::Action::Bind<&LoginPanel::OnLoginAgreementBtnClick>(this)},
-        {m_Ctrl.OneCheckLoginBtn, engine::Action::Bind<&LoginPanel::OnOneCheckLoginBtnClick>(this)},
-        {m_Ctrl.OneCheckAgreementBtn,
-         engine::Action::Bind<&LoginPanel::OnOneCheckAgreementBtnClick>(this)},
-        {m_Ctrl.YinSiBtn, engine::Action::Bind<&LoginPanel::OnYinSiBtnClick>(this)},
-        {m_Ctrl.btnYS, engine::Action::Bind<&LoginPanel::OnYinSiBtnClick>(this)},
-        {m_Ctrl.XieYiBtn, engine::Action::Bind<&LoginPanel::OnXieYiBtnClick>(this)},
-        {m_Ctrl.btnXY, engine::Action::Bind<&LoginPanel::OnXieYiBtnClick>(this)},
-        {m_Ctrl.AgeBtn, engine::Action::Bind<&LoginPanel::OnAgeBtnClick>(this)},
-        {m_Ctrl.GoGameBtn, engine::Action::Bind<&LoginPanel::OnGoGameBtnClick>(this)},
-        {m_Ctrl.btnNo, engine::Action::Bind<&LoginPanel::OnBtnNoClick>(this)},
-        {m_Ctrl.btnYesContinue, engine::Action::Bind<&LoginPanel::OnBtnYesContinueClick>(this)},
-    };
-    for (const Binding& b : bindings) {
-        if (!b.button) {
-            continue;
-        }
-        b.button->RemoveOnClick(b.handler);  // never twice
-        if (attach) {
-            b.button->AddOnClick(b.handler);
-        }
-    }
+    AttachPanelButtons(
+        {
+            {m_Ctrl.LoginBtn, engine::Action::Bind<&LoginPanel::OnLoginBtnClick>(this)},
+            {m_Ctrl.LoginAgreementBtn,
+             engine::Action::Bind<&LoginPanel::OnLoginAgreementBtnClick>(this)},
+            {m_Ctrl.OneCheckLoginBtn,
+             engine::Action::Bind<&LoginPanel::OnOneCheckLoginBtnClick>(this)},
+            {m_Ctrl.OneCheckAgreementBtn,
+             engine::Action::Bind<&LoginPanel::OnOneCheckAgreementBtnClick>(this)},
+            {m_Ctrl.YinSiBtn, engine::Action::Bind<&LoginPanel::OnYinSiBtnClick>(this)},
+            {m_Ctrl.btnYS, engine::Action::Bind<&LoginPanel::OnYinSiBtnClick>(this)},
+            {m_Ctrl.XieYiBtn, engine::Action::Bind<&LoginPanel::OnXieYiBtnClick>(this)},
+            {m_Ctrl.btnXY, engine::Action::Bind<&LoginPanel::OnXieYiBtnClick>(this)},
+            {m_Ctrl.AgeBtn, engine::Action::Bind<&LoginPanel::OnAgeBtnClick>(this)},
+            {m_Ctrl.GoGameBtn, engine::Action::Bind<&LoginPanel::OnGoGameBtnClick>(this)},
+            {m_Ctrl.btnNo, engine::Action::Bind<&LoginPanel::OnBtnNoClick>(this)},
+            {m_Ctrl.btnYesContinue, engine::Action::Bind<&LoginPanel::OnBtnYesContinueClick>(this)},
+        },
+        attach);
 }
 
 void LoginPanel::PanelState(State state) {
