@@ -207,7 +207,10 @@ void gameRoot::SaveData() {
     }
     const NetworkManager& net = NetworkManager::Instance();
     UserData* user = UserData::Instance();
-    if (net.loadOkNum >= net.maxNum && user && user->cid > 1) {
+    // Until every start-up answer is in, the player's records may still be the fresh defaults;
+    // saving them would overwrite the progress kept on the server (a returning player's
+    // `maxNum` is 1, so the count alone passes after the first answer).
+    if (net.loadOkNum >= net.maxNum && net.StartUpComplete() && user && user->cid > 1) {
         user->SaveToStore();
         players.SaveUserConentOne();
         players.SaveUserConentTwo();

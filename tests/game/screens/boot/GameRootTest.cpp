@@ -160,10 +160,15 @@ TEST_F(GameRootTest, SaveWaitsForTheStartUpAnswers) {
     info.invitationCode = "u1";
     PlayerDataMgr::Instance().m_UserInfoRecords.OnChangeUserInfoRecords(info);
     net.maxNum = 5;
-    net.loadOkNum = 3;
+    net.loadOkNum = net.startUpAnswers = 3;
     root->SaveData();
     EXPECT_TRUE(user.needsave) << "start-up answers still missing";
-    net.loadOkNum = 5;
+    // A returning player waits for one answer only; the records may not be among them.
+    net.maxNum = 1;
+    net.loadOkNum = net.startUpAnswers = 1;
+    root->SaveData();
+    EXPECT_TRUE(user.needsave) << "the player's records have not arrived yet";
+    net.loadOkNum = net.startUpAnswers = 5;
     root->SaveData();
     EXPECT_FALSE(user.needsave);
 }
