@@ -4,9 +4,8 @@
 #                                               have saved its preferences and written the
 #                                               first screen's PNG
 #   desktop_smoke.sh fallback COLORGAME WORKDIR a display that is set but cannot be opened: it
-#                                               must be announced and the headless autoplay run
-#                                               to its end instead (whether the autoplay's own
-#                                               story passes is not this test's concern)
+#                                               must be announced and the headless autoplay
+#                                               play a picture to its snapshot instead, exit 0
 # The data directory is $XDG_DATA_HOME (fresh each run). Exit 77 (skipped) without xvfb-run.
 set -u
 if [ "${1:-}" = window ] && ! command -v xvfb-run >/dev/null; then
@@ -44,10 +43,10 @@ fallback)
     echo "exit status $status"
     grep -q "the window cannot be opened; running the headless autoplay" <<<"$output" ||
         fail "the fallback was not announced"
-    grep -Eq "^autoplay (finished|failed)$" <<<"$output" || fail "the autoplay did not run to its end"
-    if grep -q "^autoplay finished$" <<<"$output"; then
-        [ "$status" -eq 0 ] || fail "the autoplay finished but colorgame exited with $status"
-    fi
+    grep -q "real-name check: admitted" <<<"$output" || fail "the real-name check was not passed"
+    grep -q "snapshot written: " <<<"$output" || fail "no snapshot was written"
+    grep -q "^autoplay finished$" <<<"$output" || fail "the autoplay did not finish"
+    [ "$status" -eq 0 ] || fail "colorgame exited with $status"
     ;;
 *)
     fail "unknown mode $mode"
