@@ -115,4 +115,17 @@ TEST_F(AccessFlowTest, BlockedAccountSeesOnlyTheNoticeAndLeavesOnConfirmation) {
     EXPECT_FALSE(host->running());
 }
 
+TEST_F(AccessFlowTest, TheLoginScreensAgeNoticeOpensAndClosesOverTheLogin) {
+    Launch();
+    ASSERT_TRUE(ReachLogin());
+    Login()->m_Ctrl.AgeBtn->Click();
+    ASSERT_TRUE(RunUntil([] { return Certification() != nullptr; }, 2.0));
+    EXPECT_EQ(Certification()->mode(), Mode::AgeAppropriateTips);
+    EXPECT_TRUE(Form()->age_AppApproproateTipsObj->activeSelf());
+    EXPECT_FALSE(Form()->realNameObj->activeSelf());
+    Tap(Form()->closeBtn->node());
+    ASSERT_TRUE(RunUntil([] { return Certification() == nullptr; }, 2.0));
+    EXPECT_NE(Login(), nullptr) << "the login screen stays";
+}
+
 }  // namespace
