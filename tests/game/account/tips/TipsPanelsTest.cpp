@@ -6,6 +6,7 @@
 #include "engine/ui/UI.h"
 #include "game/account/tips/Tips.h"
 #include "game/ui/UI.h"
+#include "tests/support/WidgetTap.h"
 
 namespace {
 
@@ -28,20 +29,7 @@ struct TipsPanelsTest : ::testing::Test {
             Frame();
         }
     }
-    void TapNode(engine::Node* node) {
-        engine::ui::UISystem::Current().LayoutAll();
-        auto* canvas = engine::ui::Canvas::RootOf(node);
-        const engine::Vector3 c = canvas->NodeToCanvas(node).MultiplyPoint3x4(
-            {engine::ui::RectTransform::Of(node)->rect().x +
-                 engine::ui::RectTransform::Of(node)->rect().width / 2,
-             engine::ui::RectTransform::Of(node)->rect().y +
-                 engine::ui::RectTransform::Of(node)->rect().height / 2,
-             0});
-        const engine::Vector2 screen{c.x + 720.0f, c.y + 1280.0f};
-        auto& events = engine::ui::EventSystem::Current();
-        events.ProcessTouch({7, engine::input::TouchPhase::Began, screen, now});
-        events.ProcessTouch({7, engine::input::TouchPhase::Ended, screen, now});
-    }
+    void TapNode(engine::Node* node) { test_support::TapWidget(node, now); }
     std::vector<TextTipItem*> Toasts(TextTipsPanel* panel) {
         auto* ctrl = dynamic_cast<TextTipsPanelCtrl*>(panel->mCtrlBase.Get());
         std::vector<TextTipItem*> out;
