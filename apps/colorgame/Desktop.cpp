@@ -15,7 +15,6 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/text/TextSystem.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/ViewTemplate.h"
 #include "game/framework/utils/Log.h"
 #include "game/ui/UIManager.h"
@@ -131,9 +130,6 @@ int Play(const Options& options, platform::SdlPlatform& host, platform::SdlHostB
     engine::RenderSystem& render = engine::RenderSystem::Current();
     colorgame::GameSession session(Say);
     bridge.approvedCode = session.accountCode();
-    // The window's touches reach the widgets through the UI event system, which nothing in
-    // the boot scenes asks for (scripted hosts press buttons directly).
-    engine::ui::EventSystem::Current();
     session.LoadBootScenes();
 
     ScreenRecorder recorder(options.screenshots);

@@ -28,7 +28,6 @@ namespace gallery {
 
 namespace {
 
-
 using appshared::Fonts;
 using appshared::LoadFonts;
 
@@ -152,7 +151,6 @@ engine::Node* MakeBackdrop() {
     return engine::Node::Create("Gallery");
 }
 
-
 }  // namespace
 
 int RunHeadless(const std::string& outDir, int width, int height) {
@@ -214,7 +212,6 @@ int RunWindow() {
             engine::TextSystem::Current().SetBackend(fonts->font.get(), &fonts->breaker);
         }
         engine::input::InputSystem::Current().SetSource(&window);
-        engine::ui::EventSystem::Current();
         engine::Node* holder = MakeBackdrop();
         std::vector<Page> pages = BuildPages(holder);
         if (pages.empty()) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -36,6 +37,8 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
     m_enableOrder = UISystem::Current().NextEnableOrder();
     UISystem::Current().Register(this);
+    // Touches reach widgets only through the event system: a canvas on screen needs it running.
+    EventSystem::Current();
 }
 
 void Canvas::OnDisable() {

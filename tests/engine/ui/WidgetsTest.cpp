@@ -242,5 +242,35 @@ TEST_F(WidgetsTest, HostKeyboardTypingReachesTheFocusedFieldInItsFrame) {
     input::InputSystem::Current().SetSource(nullptr);
 }
 
+// A host's touches: the platform reports a tap and nothing else asks for the event system.
+struct Touchscreen : platform::Input {
+    std::vector<platform::TouchRecord> pending;
+    std::vector<platform::TouchRecord> TakeTouches() override {
+        std::vector<platform::TouchRecord> out;
+        out.swap(pending);
+        return out;
+    }
+};
+
+TEST(CanvasInput, AHostTapReachesAButtonOnANewCanvas) {
+    World world;
+    Node* canvasNode = Node::Create("Canvas");
+    canvasNode->AddComponent<Canvas>();
+    Node* n = Node::Create("button", canvasNode);
+    RectTransform::Ensure(n).SetSizeDelta({200, 100});
+    n->AddComponent<Image>();
+    int clicks = 0;
+    n->AddComponent<Button>()->AddOnClick(Action::Keyed(&clicks, [&clicks] { ++clicks; }));
+    Touchscreen screen;
+    input::InputSystem::Current().SetSource(&screen);
+    Engine::Current().loop().RunFrameAt(0.0);
+    // The centre of the 1440 x 2560 reference screen, where the button is.
+    screen.pending = {{1, platform::TouchPhase::Began, 720, 1280, 0.02},
+                      {1, platform::TouchPhase::Ended, 720, 1280, 0.05}};
+    Engine::Current().loop().RunFrameAt(0.1);
+    EXPECT_EQ(clicks, 1);
+    input::InputSystem::Current().SetSource(nullptr);
+}
+
 }  // namespace
 }  // namespace engine::ui
