@@ -294,8 +294,7 @@ int Play(const Options& options, platform::HeadlessHost& host) {
             run.Wait(2.0);
         }
     }
-    colorgame::GameSession::SaveGame();
-    host.Quit();
+    host.Quit();  // the game saves when it hears of the quit
     run.Wait(0.5);
     session.Shutdown([&host] { host.RunFrames(1); });
     return ok ? 0 : 1;

@@ -150,8 +150,7 @@ int Play(const Options& options, platform::SdlPlatform& host, platform::SdlHostB
         host.IdleWhileMinimised(0.1);
     }
     recorder.Finish();
-    colorgame::GameSession::SaveGame();
-    host.Quit();
+    host.Quit();  // the game saves when it hears of the quit
     session.Shutdown([&engine] { engine.loop().Frame(); });
     Say("saved; goodbye");
     return 0;

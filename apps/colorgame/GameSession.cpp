@@ -17,7 +17,6 @@
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/globalData.h"
 #include "game/screens/boot/BootScenes.h"
-#include "game/screens/boot/gameRoot.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/ui/PanelViewLoader.h"
 #include "platform/posix/FilePrefs.h"
@@ -121,12 +120,6 @@ void GameSession::StartServer() {
 void GameSession::LoadBootScenes() {
     BootScenes::Register(&m_codec);
     BootScenes::LoadFirst();
-}
-
-void GameSession::SaveGame() {
-    if (gameRoot* root = gameRoot::Instance()) {
-        root->SaveData();
-    }
 }
 
 void GameSession::Shutdown(const std::function<void()>& runFrame) {

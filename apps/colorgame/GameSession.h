@@ -39,9 +39,6 @@ public:
     // Registers the boot scenes and loads the first one (the consent screen).
     void LoadBootScenes();
 
-    // Saves the player's records; call before the host reports the quit to the components.
-    static void SaveGame();
-
     // After the host reported the quit: saves the preferences, lets go of the picture, runs
     // one last frame (`runFrame`) so destroyed objects are freed, then takes the network and
     // the backend down. Idempotent; the destructor calls it without a frame.
