@@ -97,10 +97,7 @@ TEST_F(AccessFlowTest, BlockedAccountSeesOnlyTheNoticeAndLeavesOnConfirmation) {
     Launch();
     ASSERT_TRUE(ReachLogin());
     ASSERT_TRUE(RunUntil([] { return UiMainPanel::Opened() != nullptr; }, 20.0));
-    const auto notice = [] {
-        auto* panel = UIManager::Instance()->GetPanel<CommonTipsPanel>();
-        return panel && panel->gameObject() && panel->gameObject()->activeSelf() ? panel : nullptr;
-    };
+    const auto notice = [] { return Shown<CommonTipsPanel>(); };
     ASSERT_TRUE(RunUntil([&] { return notice() != nullptr; }, 5.0));
     auto* ctrl = dynamic_cast<CommonTipsPanelCtrl*>(notice()->mCtrlBase.Get());
     ASSERT_NE(ctrl, nullptr);

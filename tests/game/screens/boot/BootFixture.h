@@ -226,11 +226,15 @@ protected:
     }
 
     // The open certification panel, or null.
-    static CertificationPanel* Certification() {
+    // The panel of type T while it is on screen, or null.
+    template <typename T>
+    static T* Shown() {
         UIManager* ui = UIManager::Instance();
-        CertificationPanel* panel = ui ? ui->GetPanel<CertificationPanel>() : nullptr;
+        T* panel = ui ? ui->GetPanel<T>() : nullptr;
         return panel && panel->gameObject() && panel->gameObject()->activeSelf() ? panel : nullptr;
     }
+
+    static CertificationPanel* Certification() { return Shown<CertificationPanel>(); }
 
     // A tap on a panel's widget, as its pointer handlers see it.
     static void Tap(engine::Node* widget) {
@@ -239,11 +243,7 @@ protected:
     }
 
     // The open prop gift, or null.
-    static GetPropsPanel* PropsGift() {
-        UIManager* ui = UIManager::Instance();
-        GetPropsPanel* panel = ui ? ui->GetPanel<GetPropsPanel>() : nullptr;
-        return panel && panel->gameObject() && panel->gameObject()->activeSelf() ? panel : nullptr;
-    }
+    static GetPropsPanel* PropsGift() { return Shown<GetPropsPanel>(); }
     static void TapPropsOk() {
         auto* ctrl = dynamic_cast<GetPropsPanelCtrl*>(PropsGift()->mCtrlBase.Get());
         ASSERT_NE(ctrl, nullptr);

@@ -88,12 +88,7 @@ TEST_F(BootFlowTest, FreshInstallationReachesAPaintedPictureAndItsViewer) {
     const int taps = PaintToTheEnd(item);
     ASSERT_GT(taps, 0);
     EXPECT_LE(taps, 20) << "about ten taps finish a picture";
-    ASSERT_TRUE(RunUntil(
-        [] {
-            PicShowPanel* viewer = UIManager::Instance()->GetPanel<PicShowPanel>();
-            return viewer && viewer->gameObject() && viewer->gameObject()->activeSelf();
-        },
-        10.0));
+    ASSERT_TRUE(RunUntil([] { return Shown<PicShowPanel>() != nullptr; }, 10.0));
     Wait(0.5);
     EXPECT_TRUE(std::filesystem::exists(FilePath(item->localSave()))) << item->localSave();
 
