@@ -24,6 +24,7 @@
 #include "engine/text/TextSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ViewTemplate.h"
+#include "game/catalogue/UiMainDataMgr.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/InputRoot.h"
@@ -33,7 +34,6 @@
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
-#include "game/screens/catalogue/UiMainDataMgr.h"
 #include "game/screens/main/PaintRootAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
@@ -168,7 +168,6 @@ std::vector<std::string> SplitScript(const std::string& script) {
     out.push_back(line);
     return out;
 }
-
 
 // Commands: wait S | tap [X Y] | taps N | back | find | open N (catalogue cell N, from 1) |
 // viewer continue|close|delete|download | screenshot FILE

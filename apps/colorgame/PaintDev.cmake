@@ -8,7 +8,7 @@ game_add_library(NAME colorgame_paintdev
 # linked as one group.
 if(TARGET game_net AND TARGET game_analytics)
   target_link_libraries(colorgame_paintdev PUBLIC
-    "$<LINK_GROUP:RESCAN,game_persistence,game_screens_catalogue,game_net,game_analytics>")
+    "$<LINK_GROUP:RESCAN,game_persistence,game_catalogue,game_net,game_analytics>")
 endif()
 endif()
 

@@ -1,6 +1,6 @@
 // The authoring entry: one picture from files, painted in the window or by a headless script.
-#include "apps/colorgame/AppShared.h"
 #include "apps/colorgame/PaintDev.h"
+#include "apps/colorgame/AppShared.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +21,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "game/catalogue/MainItemData.h"
 #include "game/coloring/PictureReader.h"
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
-#include "game/screens/catalogue/MainItemData.h"
 #include "platform/egl/HeadlessGraphics.h"
 #include "platform/gles/GlesRenderer.h"
 #include "platform/headless/HeadlessHost.h"

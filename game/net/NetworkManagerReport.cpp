@@ -1,6 +1,7 @@
 // The strategy, catalogue, reporting and risk endpoints, and the withdrawal-ratio and
 // milestone requests that the start-up and the player data make.
 
+#include "game/catalogue/UiMainDataMgr.h"
 #include "game/economy/CZelmor.h"
 #include "game/framework/config/EnumName.h"
 #include "game/framework/config/GlobalConfig.h"
@@ -13,7 +14,6 @@
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/UserData.h"
-#include "game/screens/catalogue/UiMainDataMgr.h"
 
 namespace {
 

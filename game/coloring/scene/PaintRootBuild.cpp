@@ -5,6 +5,8 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/catalogue/MainItemData.h"
+#include "game/catalogue/UiMainDataMgr.h"
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/CShowOne.h"
 #include "game/coloring/scene/PaintMaterials.h"
@@ -12,8 +14,6 @@
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/PlayerDataMgr.h"
-#include "game/screens/catalogue/MainItemData.h"
-#include "game/screens/catalogue/UiMainDataMgr.h"
 
 using engine::Vector2;
 using engine::Vector3;

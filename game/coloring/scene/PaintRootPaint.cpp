@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/catalogue/MainItemData.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/CShowOne.h"
@@ -20,7 +21,6 @@
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/StoreBackend.h"
-#include "game/screens/catalogue/MainItemData.h"
 
 using engine::Vector2;
 using engine::Vector3;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "game/catalogue/MainItemData.h"
 #include "game/coloring/scene/PaintRoot.h"
-#include "game/screens/catalogue/MainItemData.h"
 
 using engine::Vector3;
 

@@ -1,7 +1,7 @@
 #include "game/screens/main/MainPanelGridAdapter.h"
 
 #include "engine/core/Node.h"
-#include "game/screens/catalogue/MainItemData.h"
+#include "game/catalogue/MainItemData.h"
 #include "game/screens/main/UiMainItem.h"
 
 MainGridItemViewsHolder MainGridItemViewsHolder::For(engine::Node* cell) {

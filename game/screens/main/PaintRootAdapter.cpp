@@ -1,9 +1,9 @@
 #include "game/screens/main/PaintRootAdapter.h"
 
+#include "game/catalogue/MainItemData.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/PaintRoot.h"
-#include "game/screens/catalogue/MainItemData.h"
 #include "game/screens/main/LoadingPanel.h"
 #include "game/ui/UIManager.h"
 

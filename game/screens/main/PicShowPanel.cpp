@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "game/catalogue/MainItemData.h"
+#include "game/catalogue/UiMainDataMgr.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
-#include "game/screens/catalogue/MainItemData.h"
-#include "game/screens/catalogue/UiMainDataMgr.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/screens/main/PanelButtons.h"

@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "game/catalogue/MainItemData.h"
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
-#include "game/screens/catalogue/MainItemData.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/PaintRootPort.h"
 #include "game/screens/main/PicShowPanel.h"

@@ -5,11 +5,11 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/ViewTemplate.h"
+#include "game/catalogue/MainItemData.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/framework/core/TimeMgr.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
-#include "game/screens/catalogue/MainItemData.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/catalogue/UiMainDataMgr.h"
 #include "game/framework/config/GameConfig.h"
 #include "game/framework/core/TimeMgr.h"
 #include "game/framework/events/EventManager.h"
@@ -13,7 +14,6 @@
 #include "game/persistence/OnlyOnce.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
-#include "game/screens/catalogue/UiMainDataMgr.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/MainPanelGridAdapter.h"
 #include "game/screens/main/MainScreenKinds.h"

@@ -13,9 +13,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/catalogue/MainItemData.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/framework/utils/Log.h"
-#include "game/screens/catalogue/MainItemData.h"
 #include "platform/headless/HeadlessHost.h"
 #include "tests/support/DataDirectory.h"
 

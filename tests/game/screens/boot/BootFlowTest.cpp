@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "game/catalogue/MainItemData.h"
 #include "game/persistence/PlayerDataMgr.h"
-#include "game/screens/catalogue/MainItemData.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "tests/game/screens/boot/BootFixture.h"
 

@@ -21,7 +21,7 @@
 #include "game/ui/UIManager.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/image/ImageCodecs.h"
-#include "tests/game/screens/catalogue/CatalogueFixture.h"
+#include "tests/game/catalogue/CatalogueFixture.h"
 
 class FakeScene : public PaintRootPort {
 public:

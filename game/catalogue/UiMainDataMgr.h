@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/catalogue/ExtensionBanner.h"
+#include "game/catalogue/MainItemData.h"
 #include "game/framework/core/SingletonData.h"
-#include "game/screens/catalogue/ExtensionBanner.h"
-#include "game/screens/catalogue/MainItemData.h"
 
 // The daily pictures by resource code, in the order they were added.
 class DailyDataDic {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/catalogue/MainItemSaveData.h"
 #include "game/framework/config/GlobalEnum.h"
-#include "game/screens/catalogue/MainItemSaveData.h"
 
 struct MainItemData {
     explicit MainItemData(MainItemSaveData saveData);

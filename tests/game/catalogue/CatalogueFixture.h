@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/catalogue/UiMainDataMgr.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/tbl_db.h"
-#include "game/screens/catalogue/UiMainDataMgr.h"
 #include "tests/game/persistence/PersistenceFixture.h"
 
 struct Picture {

@@ -1,4 +1,4 @@
-#include "game/screens/catalogue/UiMainDataMgr.h"
+#include "game/catalogue/UiMainDataMgr.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,13 +6,13 @@
 #include <optional>
 #include <stdexcept>
 
+#include "game/catalogue/ColorResData.h"
 #include "game/framework/config/GameConfig.h"
 #include "game/framework/core/TimeMgr.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/UserData.h"
 #include "game/persistence/tbl_db.h"
-#include "game/screens/catalogue/ColorResData.h"
 
 namespace {
 

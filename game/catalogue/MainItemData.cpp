@@ -1,4 +1,4 @@
-#include "game/screens/catalogue/MainItemData.h"
+#include "game/catalogue/MainItemData.h"
 
 #include <algorithm>
 #include <utility>

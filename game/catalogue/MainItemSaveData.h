@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/catalogue/ColorResData.h"
 #include "game/framework/json/Record.h"
-#include "game/screens/catalogue/ColorResData.h"
 
 struct MainItemSaveData {
     std::vector<int> record;  // numbers of the painted blocks

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueFixture.h"
-#include "game/screens/catalogue/MainItemData.h"
+#include "game/catalogue/MainItemData.h"
 
 namespace {
 
