@@ -319,7 +319,7 @@ int Run(const Options& options) {
     {
         engine::World world;
         GameLog::Current().echoToStdout = false;
-        platform::HeadlessHost host;
+        platform::HeadlessHost host{engine::Engine::Current()};
         engine::RenderSystem& render = engine::RenderSystem::Current();
         render.SetRenderer(&graphics.GetRenderer());
         render.SetScreenSize(host.fakeDevice().width, host.fakeDevice().height);

@@ -175,7 +175,7 @@ int Run(const Options& options) {
         platform::SdlPlatform::Options hostOptions;
         hostOptions.bridge = &bridge;
         hostOptions.audioRoot = (fs::path(engine::ui::AssetsDirectory()) / "audio").string();
-        host = std::make_unique<platform::SdlPlatform>(hostOptions);
+        host = std::make_unique<platform::SdlPlatform>(engine::Engine::Current(), hostOptions);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "colorgame: no window: %s\n", error.what());
         return kNoWindow;

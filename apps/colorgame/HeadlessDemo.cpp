@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/tween/NodeTweens.h"
 #include "game/framework/core/MonoMgr.h"
@@ -169,7 +170,7 @@ private:
 int RunHeadlessDemo() {
     std::puts("colorgame headless demo");
     engine::World world;
-    platform::HeadlessHost host(60);
+    platform::HeadlessHost host(engine::Engine::Current(), 60);
     Demo demo(host);
     int code = demo.Run();
     std::puts(code == 0 ? "demo finished" : "demo failed");

@@ -255,7 +255,7 @@ int RunHeadless(const Options& options) {
     int status = 0;
     {
         engine::World world;
-        platform::HeadlessHost host;
+        platform::HeadlessHost host{engine::Engine::Current()};
         engine::RenderSystem& render = engine::RenderSystem::Current();
         render.SetRenderer(&graphics.GetRenderer());
         render.SetScreenSize(1440, 2560);
