@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "apps/colorgame/host/AppHost.h"
+#include "apps/colorgame/modes/GameViewKinds.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
-#include "game/account/tips/Tips.h"
 #include "game/ui/UI.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/image/ImageCodecs.h"
@@ -76,12 +76,13 @@ void ApplyPreview(const engine::ui::ViewTemplate& view, engine::Node* root) {
     }
 }
 
-// Builds every template in `dir` (panel order first, then any others), each hidden.
-std::vector<Page> BuildPages(engine::Node* parent, const std::filesystem::path& dir) {
+// Builds every template in `dir` (panel order first, then any others), each hidden. A template
+// that cannot be built is named on stderr with its error and counted in `failures`.
+std::vector<Page> BuildPages(engine::Node* parent, const std::filesystem::path& dir,
+                             int& failures) {
     static const platform::StdImageCodec codec;
     engine::AssetStore::Current().SetImageCodec(&codec);
-    RegisterUiKinds();
-    RegisterTipsKinds();
+    RegisterGameViewKinds();
     PanelViewLoader::LoadPalette();
     std::vector<std::string> names;
     for (std::string_view n : UIConst::All) {
@@ -127,7 +128,9 @@ std::vector<Page> BuildPages(engine::Node* parent, const std::filesystem::path& 
             }
             pages.push_back({name, root, backdrop});
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "colorgame: %s: %s\n", name.c_str(), e.what());
+            std::fprintf(stderr, "colorgame: the template %s (%s) cannot be built: %s\n",
+                         name.c_str(), file.string().c_str(), e.what());
+            ++failures;
         }
     }
     return pages;
@@ -140,6 +143,11 @@ engine::Node* MakeBackdrop() {
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = engine::Color::FromBytes(0xFF, 0xF6, 0xE5);
     return engine::Node::Create("Gallery");
+}
+
+int ReportFailures(int failures) {
+    std::fprintf(stderr, "colorgame: %d template(s) could not be built (named above)\n", failures);
+    return 1;
 }
 
 // The pages turned by `step` (1 next, -1 previous), with the name of the one now shown.
@@ -160,7 +168,8 @@ int RunHeadless(const Options& options) {
     colorgame::AppHost host(hostOptions);
     platform::HeadlessHost& headless = host.headlessHost();
     engine::Node* holder = MakeBackdrop();
-    std::vector<Page> pages = BuildPages(holder, options.templates);
+    int failures = 0;
+    std::vector<Page> pages = BuildPages(holder, options.templates, failures);
     int status = 0;
     headless.RunFrames(1);
     for (std::size_t index = 0; index < pages.size(); ++index) {
@@ -178,7 +187,7 @@ int RunHeadless(const Options& options) {
         }
         ShowPage(pages, index, false);
     }
-    return status;
+    return failures > 0 ? ReportFailures(failures) : status;
 }
 
 int RunWindow(const Options& options) {
@@ -187,7 +196,8 @@ int RunWindow(const Options& options) {
         hostOptions.title = "colorgame gallery";
         colorgame::AppHost host(hostOptions);
         engine::Node* holder = MakeBackdrop();
-        std::vector<Page> pages = BuildPages(holder, options.templates);
+        int failures = 0;
+        std::vector<Page> pages = BuildPages(holder, options.templates, failures);
         if (pages.empty()) {
             std::fprintf(stderr, "colorgame: no view templates found\n");
             return 1;
@@ -226,7 +236,7 @@ int RunWindow(const Options& options) {
                 }
             }
         });
-        return 0;
+        return failures > 0 ? ReportFailures(failures) : 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "colorgame: %s\n", error.what());
         return 1;
