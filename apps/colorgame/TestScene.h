@@ -1,8 +1,8 @@
 #pragma once
 // The renderer's test scene: a coloured mesh, a textured quad from a PNG and a line of Chinese
 // text with rich-text colours, under an orthographic camera framing the portrait reference
-// screen (1440 x 2560 pixels = 14.4 x 25.6 units). Shown in the window by `colorgame --test-scene`;
-// rendered offscreen by `colorgame --headless --screenshot out.png`.
+// screen (1440 x 2560 pixels = 14.4 x 25.6 units). The program shows it (modes/TestSceneMode.h);
+// the renderer's screenshot tests read its pixels.
 
 #include <memory>
 #include <string>
@@ -50,18 +50,5 @@ struct Scene {
 // Throws platform::ImageError when the PNG cannot be read.
 Scene Build(const platform::ImageCodec& codec, platform::FontFace* font,
             platform::LineBreaker* breaker);
-
-// Renders the scene offscreen at width x height and writes it as PNG. Returns an exit code.
-int RunHeadlessScreenshot(const std::string& outPath, int width = 1440, int height = 2560);
-
-// Opens the desktop window with the scene until it is closed (or for `frames` frames when
-// positive; then, with a path, the last frame is written as PNG). Returns an exit code.
-int RunDesktop(int frames = 0, const std::string& screenshotPath = "");
-
-// The program's entry for the scene: `--headless --screenshot out.png` renders it offscreen;
-// without --headless it opens the window (`--frames N` stops after N frames, `--screenshot`
-// then writes the window's last frame). Returns an exit code, or -1 when the arguments ask
-// for something else (a headless run without a screenshot).
-int RunFromCommandLine(int argc, char** argv);
 
 }  // namespace testscene

@@ -14,6 +14,7 @@
 
 #include "bench/support/HeapCounters.h"
 #include "engine/core/AppPaths.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -91,7 +92,7 @@ std::size_t Vertices(const SvgHead& head) {
 // A World with the headless host, a camera and a PaintRoot.
 struct Stage {
     engine::World world;
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     engine::Camera* camera = nullptr;
     PaintRoot* paint = nullptr;
 

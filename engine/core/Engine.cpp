@@ -11,6 +11,11 @@ Engine::~Engine() {
     m_scenes.Clear();
     m_shuttingDown = true;
     m_routines.Clear();
+    // A host that outlives its World must not call into it again.
+    if (platform::Platform* host = m_platform) {
+        AttachPlatform(nullptr);
+        host->LoopGone();
+    }
 }
 
 void Engine::AttachPlatform(platform::Platform* host) {

@@ -1,19 +1,16 @@
 #pragma once
 // The engine of one World: its scenes, frame loop and routines. Reached through
-// Engine::Current() (the World's single Engine).
+// Engine::Current() (the World's single Engine). It is the loop the platform's hosts drive.
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-
-namespace platform {
-class Platform;
-}
+#include "platform/api/HostLoop.h"
 
 namespace engine {
 
-class Engine {
+class Engine final : public platform::HostLoop {
 public:
     Engine();
     ~Engine();
@@ -29,13 +26,18 @@ public:
 
     // The host the engine runs on (null in tests that drive the loop by hand). Attaching one
     // also makes its clock the frame loop's clock.
-    void AttachPlatform(platform::Platform* host);
-    platform::Platform* platform() const { return m_platform; }
+    void AttachPlatform(platform::Platform* host) override;
+    platform::Platform* platform() const override { return m_platform; }
+
+    void RunFrame() override { m_loop.Frame(); }
+    void NotifyFocus(bool hasFocus) override { m_loop.NotifyFocus(hasFocus); }
+    void SetPaused(bool paused) override { m_loop.SetPaused(paused); }
+    void NotifyQuit() override { m_loop.NotifyQuit(); }
 
     // The game asks to end the application (a quit button); the host polls this after each
     // frame, reports the quit to the components and stops.
     void RequestQuit() { m_quitRequested = true; }
-    bool quitRequested() const { return m_quitRequested; }
+    bool quitRequested() const override { return m_quitRequested; }
 
 private:
     bool m_shuttingDown = false;

@@ -25,6 +25,8 @@ public:
     virtual void PumpEvents() {}
     // False once the user or the OS asked the app to close.
     virtual bool running() const { return true; }
+    // The HostLoop this host is attached to is being destroyed: the host must not call it again.
+    virtual void LoopGone() {}
 };
 
 }  // namespace platform

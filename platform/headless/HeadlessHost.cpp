@@ -2,29 +2,21 @@
 
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
-
 namespace platform {
 
 namespace {
 constexpr double kTimeTolerance = 1e-9;
 }
 
-HeadlessHost::HeadlessHost(int frameRate)
-    : m_world(&engine::World::Current()), m_engine(engine::Engine::Current()) {
+HeadlessHost::HeadlessHost(HostLoop& loop, int frameRate) : m_loop(&loop) {
     SetFrameRate(frameRate);
     m_device.frameRate = frameRate;
-    m_engine.AttachPlatform(this);
+    m_loop->AttachPlatform(this);
 }
 
 HeadlessHost::~HeadlessHost() {
-    // A host that outlives its World has nothing left to detach from.
-    engine::World* world = engine::World::TryCurrent();
-    if (world != m_world || world->FindService<engine::Engine>() != &m_engine) {
-        return;
-    }
-    if (m_engine.platform() == this) {
-        m_engine.AttachPlatform(nullptr);
+    if (m_loop && m_loop->platform() == this) {
+        m_loop->AttachPlatform(nullptr);
     }
 }
 
@@ -40,12 +32,15 @@ void HeadlessHost::SetFrameRate(int framesPerSecond) {
 }
 
 void HeadlessHost::RunOneFrame(double at) {
+    if (!m_loop) {
+        throw std::logic_error("The headless host's loop is gone: make the host after the World");
+    }
     m_clock.Set(at);
     PumpEvents();
-    m_engine.loop().Frame();
+    m_loop->RunFrame();
     ++m_sinceBase;
     ++m_framesRun;
-    if (m_engine.quitRequested()) {
+    if (m_loop->quitRequested()) {
         Quit();
     }
 }
@@ -75,17 +70,23 @@ void HeadlessHost::RunFrames(int count) {
 }
 
 void HeadlessHost::SetPaused(bool paused) {
-    m_engine.loop().SetPaused(paused);
+    if (m_loop) {
+        m_loop->SetPaused(paused);
+    }
 }
 
 void HeadlessHost::SetFocus(bool hasFocus) {
-    m_engine.loop().NotifyFocus(hasFocus);
+    if (m_loop) {
+        m_loop->NotifyFocus(hasFocus);
+    }
 }
 
 void HeadlessHost::Quit() {
     if (!m_quit) {
         m_quit = true;
-        m_engine.loop().NotifyQuit();
+        if (m_loop) {
+            m_loop->NotifyQuit();
+        }
     }
 }
 

@@ -1,28 +1,24 @@
 #pragma once
 // The headless host: a Platform with a virtual clock, scripted touches and recording fakes,
-// that runs the current World's frame loop on demand. host.Advance(1.8) at 60 frames per
+// that runs a HostLoop (the engine's frame loop) on demand. host.Advance(1.8) at 60 frames per
 // second runs exactly 108 frames and 90 fixed steps; nothing waits on the wall clock.
 
 #include <cstdint>
 #include <memory>
 
+#include "platform/api/HostLoop.h"
 #include "platform/api/Platform.h"
 #include "platform/headless/Fakes.h"
 #include "platform/headless/ScriptedInput.h"
 #include "platform/headless/VirtualClock.h"
 
-namespace engine {
-class Engine;
-class World;
-}  // namespace engine
-
 namespace platform {
 
 class HeadlessHost : public Platform {
 public:
-    // Attaches to the Engine of the current World; detaches when destroyed. Make it after the
-    // World so that it goes first.
-    explicit HeadlessHost(int frameRate = 60);
+    // Attaches to the loop; detaches when destroyed. A loop that goes first tells the host
+    // (LoopGone), which then runs no more frames.
+    explicit HeadlessHost(HostLoop& loop, int frameRate = 60);
     ~HeadlessHost() override;
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -34,6 +30,7 @@ public:
     AudioDevice& audio() override { return m_audio; }
     Renderer* renderer() override { return m_renderer.get(); }
     bool running() const override { return !m_quit; }
+    void LoopGone() override { m_loop = nullptr; }
 
     // The concrete fakes, for scripting and checking.
     VirtualClock& virtualClock() { return m_clock; }
@@ -63,8 +60,7 @@ public:
 private:
     void RunOneFrame(double at);
 
-    engine::World* m_world;
-    engine::Engine& m_engine;
+    HostLoop* m_loop;  // null once the loop is gone
     VirtualClock m_clock;
     ScriptedInput m_input{m_clock};
     FakeDevice m_device;

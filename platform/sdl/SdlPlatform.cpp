@@ -4,16 +4,15 @@
 
 #include <cstdio>
 
-#include "engine/core/Engine.h"
 #include "platform/gles/GlesRenderer.h"
 #include "platform/sdlaudio/SdlMixerAudio.h"
 
 namespace platform {
 
-SdlPlatform::SdlPlatform(Options options)
+SdlPlatform::SdlPlatform(HostLoop& loop, Options options)
     : m_window(options.title),
       m_renderer(std::make_unique<GlesRenderer>(GlesRenderer::Screen::DefaultFramebuffer)),
-      m_engine(engine::Engine::Current()) {
+      m_loop(&loop) {
     SdlMixerAudio::Options audio;
     audio.root = options.audioRoot;
     m_audio = std::make_unique<SdlMixerAudio>(audio);
@@ -27,18 +26,31 @@ SdlPlatform::SdlPlatform(Options options)
         m_ownBridge = std::make_unique<SdlHostBridge>();
         m_bridge = m_ownBridge.get();
     }
-    m_window.onFocus = [this](bool hasFocus) { m_engine.loop().NotifyFocus(hasFocus); };
-    m_window.onPause = [this](bool paused) { m_engine.loop().SetPaused(paused); };
-    m_engine.AttachPlatform(this);
+    m_window.onFocus = [this](bool hasFocus) {
+        if (m_loop) {
+            m_loop->NotifyFocus(hasFocus);
+        }
+    };
+    m_window.onPause = [this](bool paused) {
+        if (m_loop) {
+            m_loop->SetPaused(paused);
+        }
+    };
+    m_loop->AttachPlatform(this);
 }
 
 SdlPlatform::~SdlPlatform() {
     SdlWindow::KeepLoadedLibraries();  // before the sound back end goes
     m_window.onFocus = nullptr;
     m_window.onPause = nullptr;
-    if (m_engine.platform() == this) {
-        m_engine.AttachPlatform(nullptr);
+    if (m_loop && m_loop->platform() == this) {
+        m_loop->AttachPlatform(nullptr);
     }
+}
+
+void SdlPlatform::LoopGone() {
+    m_loop = nullptr;
+    m_quit = true;
 }
 
 AudioDevice& SdlPlatform::audio() {
@@ -68,13 +80,15 @@ void SdlPlatform::PumpEvents() {
 void SdlPlatform::Quit() {
     if (!m_quit) {
         m_quit = true;
-        m_engine.loop().NotifyQuit();
+        if (m_loop) {
+            m_loop->NotifyQuit();
+        }
     }
 }
 
 void SdlPlatform::EndFrame() {
     m_window.SwapBuffers();
-    if (m_engine.quitRequested()) {
+    if (m_loop && m_loop->quitRequested()) {
         Quit();
     }
 }

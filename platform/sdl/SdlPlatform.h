@@ -8,13 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/api/HostLoop.h"
 #include "platform/api/Platform.h"
 #include "platform/sdl/SdlHostBridge.h"
 #include "platform/sdl/SdlWindow.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace platform {
 
@@ -30,10 +27,10 @@ public:
         SdlHostBridge* bridge = nullptr;
     };
 
-    // Opens the window and attaches to the Engine of the current World (detaches when
-    // destroyed; make it after the World). Throws std::runtime_error when no window with a
-    // GLES 3 context can be had.
-    explicit SdlPlatform(Options options);
+    // Opens the window and attaches to the loop (detaches when destroyed; a loop that goes
+    // first tells the platform, which then stops). Throws std::runtime_error when no window
+    // with a GLES 3 context can be had.
+    SdlPlatform(HostLoop& loop, Options options);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -46,6 +43,7 @@ public:
     Renderer* renderer() override;
     void PumpEvents() override;
     bool running() const override { return !m_quit; }
+    void LoopGone() override;
 
     // Polled by PumpEvents: true ends the run as a closed window does.
     std::function<bool()> stopWhen;
@@ -68,7 +66,7 @@ private:
     std::unique_ptr<SdlMixerAudio> m_audio;
     std::unique_ptr<SdlHostBridge> m_ownBridge;
     SdlHostBridge* m_bridge = nullptr;
-    engine::Engine& m_engine;
+    HostLoop* m_loop;  // null once the loop is gone
     bool m_quit = false;
 };
 

@@ -14,6 +14,7 @@
 #include "apps/sandbox/IdentityNumber.h"
 #include "apps/sandbox/Server.h"
 #include "engine/core/AppPaths.h"
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "game/analytics/CAnalytics.h"
 #include "game/framework/json/Record.h"
@@ -102,7 +103,7 @@ protected:
     }
 
     engine::World world;
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     // Declared before the client, so the client closes its connections before the server stops.
     std::unique_ptr<sandbox::Server> server;
     platform::CurlHttpClient client;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "CatalogueFixture.h"
+#include "engine/core/Engine.h"
 #include "game/persistence/UserData.h"
 #include "platform/headless/HeadlessHost.h"
 
@@ -143,7 +144,7 @@ TEST_F(CatalogueTest, EmptyCatalogueSavesEmptyLists) {
 }
 
 TEST_F(CatalogueTest, SaveDataWritesTheDailyListHalfASecondLater) {
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     SetLoginDays(1);
     catalogue.OnInit(PackageList({{1, "1", {{1, "p1"}, {2, "d1"}}}}), DailyList({{"d1", "1"}}));
     catalogue.m_AllData[0]->OnChangeState(7);

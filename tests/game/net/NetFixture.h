@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "game/analytics/CAnalytics.h"
 #include "game/framework/utils/Log.h"
@@ -66,7 +67,7 @@ protected:
     }
 
     engine::World world;
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     platform::CurlHttpClient client;
     platform::RecordingAnalyticsSink analytics;
     LogCapture log;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -46,7 +47,7 @@ protected:
     }
 
     engine::World world;
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     platform::FakeHttpClient http;
     platform::StdImageCodec codec;
     LogCapture log;

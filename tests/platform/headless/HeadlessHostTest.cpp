@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -54,7 +56,7 @@ TEST(HeadlessHost, AdvanceRunsExactlyTheFramesAndFixedStepsTheTimeHolds) {
                           {144, 3.0, 432, 150}};
     for (const Case& c : cases) {
         World world;
-        HeadlessHost host(c.frameRate);
+        HeadlessHost host(Engine::Current(), c.frameRate);
         auto* counter = Node::Create("n")->AddComponent<StepCounter>();
         host.Advance(c.seconds);
         EXPECT_EQ(host.framesRun(), c.frames) << c.frameRate << " fps, " << c.seconds << " s";
@@ -65,7 +67,7 @@ TEST(HeadlessHost, AdvanceRunsExactlyTheFramesAndFixedStepsTheTimeHolds) {
 
 TEST(HeadlessHost, SmallAdvancesAddUpWithoutDrift) {
     World world;
-    HeadlessHost host;
+    HeadlessHost host{Engine::Current()};
     auto* counter = Node::Create("n")->AddComponent<StepCounter>();
     for (int i = 0; i < 180; ++i) {
         host.Advance(0.01);  // shorter than a frame: frames run when their time is reached
@@ -76,7 +78,7 @@ TEST(HeadlessHost, SmallAdvancesAddUpWithoutDrift) {
 
 TEST(HeadlessHost, PauseStopsFixedStepsAndNotifiesComponents) {
     World world;
-    HeadlessHost host;
+    HeadlessHost host{Engine::Current()};
     auto* counter = Node::Create("n")->AddComponent<StepCounter>();
     host.Advance(1.0);
     host.SetPaused(true);
@@ -89,7 +91,7 @@ TEST(HeadlessHost, PauseStopsFixedStepsAndNotifiesComponents) {
 
 TEST(HeadlessHost, ScriptedTouchesArriveInTheFramesTheyBelongTo) {
     World world;
-    HeadlessHost host;
+    HeadlessHost host{Engine::Current()};
     TouchSink sink{&host, {}, {}};
     Engine::Current().loop().AddPhaseHandler(FramePhase::Input,
                                              Action::Bind<&TouchSink::Take>(&sink));
@@ -129,7 +131,7 @@ TEST(HeadlessHost, ScriptedTouchesArriveInTheFramesTheyBelongTo) {
 
 TEST(HeadlessHost, FakesRecordWhatTheGameAsked) {
     World world;
-    HeadlessHost host;
+    HeadlessHost host{Engine::Current()};
     platform::Platform& p = host;
     p.device().SetTargetFrameRate(60);
     p.device().OpenURL("https://example.invalid/help");
@@ -166,7 +168,7 @@ protected:
 
 TEST(HeadlessHost, AQuitAskedByTheGameIsReportedOnceAndStopsTheHost) {
     World world;
-    HeadlessHost host;
+    HeadlessHost host{Engine::Current()};
     auto* watcher = Node::Create("n")->AddComponent<QuitWatcher>();
     host.Advance(0.1);
     EXPECT_TRUE(host.running());
@@ -174,4 +176,18 @@ TEST(HeadlessHost, AQuitAskedByTheGameIsReportedOnceAndStopsTheHost) {
     host.Advance(0.1);
     EXPECT_FALSE(host.running());
     EXPECT_EQ(watcher->quits, 1);
+}
+
+TEST(HeadlessHost, AHostThatOutlivesItsWorldIsToldAndRunsNoMoreFrames) {
+    auto world = std::make_unique<World>();
+    auto host = std::make_unique<HeadlessHost>(Engine::Current());
+    host->Advance(0.1);
+    world.reset();
+    EXPECT_THROW(host->RunFrames(1), std::logic_error);
+
+    // The next World's engine keeps its own host when the old one goes.
+    World next;
+    HeadlessHost current{Engine::Current()};
+    host.reset();
+    EXPECT_EQ(Engine::Current().platform(), &current);
 }

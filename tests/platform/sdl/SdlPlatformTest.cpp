@@ -40,7 +40,7 @@ protected:
         SdlPlatform::Options options;
         options.bridge = &bridge;
         try {
-            host = std::make_unique<SdlPlatform>(options);
+            host = std::make_unique<SdlPlatform>(engine::Engine::Current(), options);
         } catch (const std::exception& error) {
             GTEST_SKIP() << "no offscreen SDL window with a GLES 3 context: " << error.what();
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -115,7 +116,7 @@ protected:
     }
 
     engine::World m_world;
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     engine::Camera* camera = nullptr;
     PaintRoot* paint = nullptr;
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/assets/AssetRoots.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/utils/Log.h"
@@ -44,7 +45,7 @@ protected:
     }
 
     engine::World world;
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     LogCapture log;
     assettest::TempAssets files;
     platform::RecordingAudio& device = host.recordingAudio();
@@ -214,7 +215,7 @@ TEST_F(AudioMgrTest, UnknownPathsPlayNothingAndBrokenHandlersAreContained) {
 
 TEST(AudioMgrShutdown, PendingEndTimersDieWithTheManager) {
     engine::World world;
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     GameLog::Current().echoToStdout = false;
     GameLog::Current().writeToFile = false;
     assettest::TempAssets files;

@@ -37,7 +37,7 @@ protected:
         GameLog::Current().writeToFile = false;
     }
     World world;
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     LogCapture log;
     TimeMgr& timers = *TimeMgr::Instance();
     Listener a;

@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetRoots.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "game/framework/resources/ResourcesLoader.h"
 #include "game/framework/utils/Log.h"
@@ -36,7 +37,7 @@ protected:
     }
 
     engine::World world;
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     LogCapture log;
     assettest::TempAssets files;
     platform::StdImageCodec codec;

@@ -88,7 +88,7 @@ protected:
     void Launch(const std::function<void()>& beforeScenes = {}) {
         EndLaunch();
         world = std::make_unique<engine::World>();
-        host = std::make_unique<platform::HeadlessHost>();
+        host = std::make_unique<platform::HeadlessHost>(engine::Engine::Current());
         engine::RenderSystem::Current().SetRenderer(&graphics.GetRenderer());
         engine::RenderSystem::Current().SetScreenSize(host->fakeDevice().width,
                                                       host->fakeDevice().height);

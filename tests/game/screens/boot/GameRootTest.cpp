@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/AppPaths.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "game/framework/config/PathConfig.h"
@@ -68,7 +69,7 @@ protected:
     }
 
     engine::World world;
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     LogCapture log;
     gameRoot* root = nullptr;
     std::vector<std::string> steps;

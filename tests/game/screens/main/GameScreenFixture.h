@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "game/framework/core/TimeMgr.h"
@@ -203,6 +204,6 @@ protected:
         return -1;
     }
 
-    platform::HeadlessHost host;
+    platform::HeadlessHost host{engine::Engine::Current()};
     FakeScene* scene = nullptr;
 };

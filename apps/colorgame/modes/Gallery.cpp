@@ -1,35 +1,27 @@
-#include "apps/colorgame/Gallery.h"
-#include "apps/colorgame/AppShared.h"
+#include "apps/colorgame/modes/Gallery.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <vector>
 
+#include "apps/colorgame/host/AppHost.h"
+#include "apps/colorgame/modes/GameViewKinds.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/text/TextSystem.h"
 #include "engine/ui/UI.h"
-#include "game/account/tips/Tips.h"
 #include "game/ui/UI.h"
-#include "platform/egl/HeadlessGraphics.h"
-#include "platform/gles/GlesRenderer.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/image/ImageCodecs.h"
-#include "platform/sdl/SdlWindow.h"
-#include "platform/text/FreeTypeFont.h"
+#include "platform/sdl/SdlPlatform.h"
 
 namespace gallery {
 
 namespace {
-
-using appshared::Fonts;
-using appshared::LoadFonts;
 
 struct Page {
     std::string name;
@@ -84,18 +76,18 @@ void ApplyPreview(const engine::ui::ViewTemplate& view, engine::Node* root) {
     }
 }
 
-// Builds every template in assets/ui (panel order first, then any others), each hidden.
-std::vector<Page> BuildPages(engine::Node* parent) {
+// Builds every template in `dir` (panel order first, then any others), each hidden. A template
+// that cannot be built is named on stderr with its error and counted in `failures`.
+std::vector<Page> BuildPages(engine::Node* parent, const std::filesystem::path& dir,
+                             int& failures) {
     static const platform::StdImageCodec codec;
     engine::AssetStore::Current().SetImageCodec(&codec);
-    RegisterUiKinds();
-    RegisterTipsKinds();
+    RegisterGameViewKinds();
     PanelViewLoader::LoadPalette();
     std::vector<std::string> names;
     for (std::string_view n : UIConst::All) {
         names.emplace_back(n);
     }
-    const std::filesystem::path dir = std::filesystem::path(engine::ui::AssetsDirectory()) / "ui";
     std::vector<std::string> extra;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string stem = entry.path().stem().string();
@@ -136,7 +128,9 @@ std::vector<Page> BuildPages(engine::Node* parent) {
             }
             pages.push_back({name, root, backdrop});
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "colorgame: %s: %s\n", name.c_str(), e.what());
+            std::fprintf(stderr, "colorgame: the template %s (%s) cannot be built: %s\n",
+                         name.c_str(), file.string().c_str(), e.what());
+            ++failures;
         }
     }
     return pages;
@@ -151,69 +145,59 @@ engine::Node* MakeBackdrop() {
     return engine::Node::Create("Gallery");
 }
 
-}  // namespace
-
-int RunHeadless(const std::string& outDir, int width, int height) {
-    platform::HeadlessGraphics graphics;
-    if (!graphics.HasGpu()) {
-        std::fprintf(stderr, "colorgame: no GPU renderer (%s); screenshots will be blank\n",
-                     graphics.Reason().c_str());
-    }
-    std::unique_ptr<Fonts> fonts = LoadFonts();
-    std::filesystem::create_directories(outDir);
-    int status = 0;
-    {
-        engine::World world;
-        engine::Engine& engine = engine::Engine::Current();
-        engine::RenderSystem& render = engine::RenderSystem::Current();
-        render.SetRenderer(&graphics.GetRenderer());
-        render.SetScreenSize(width, height);
-        if (fonts->font) {
-            engine::TextSystem::Current().SetBackend(fonts->font.get(), &fonts->breaker);
-        }
-        engine::Node* holder = MakeBackdrop();
-        std::vector<Page> pages = BuildPages(holder);
-        double now = 0.0;
-        engine.loop().RunFrameAt(now);
-        for (std::size_t index = 0; index < pages.size(); ++index) {
-            Page& page = pages[index];
-            ShowPage(pages, index, true);
-            // A few frames so that started animations settle on their first values.
-            for (int i = 0; i < 3; ++i) {
-                now += 1.0 / 60.0;
-                engine.loop().RunFrameAt(now);
-            }
-            const std::string path =
-                (std::filesystem::path(outDir) / (page.name + ".png")).string();
-            if (!appshared::WriteOpaquePng(render.ReadScreen(), path)) {
-                std::fprintf(stderr, "colorgame: cannot write %s\n", path.c_str());
-                status = 1;
-            } else {
-                std::printf("colorgame: wrote %s\n", path.c_str());
-            }
-            ShowPage(pages, index, false);
-        }
-        render.SetRenderer(nullptr);
-    }
-    return status;
+int ReportFailures(int failures) {
+    std::fprintf(stderr, "colorgame: %d template(s) could not be built (named above)\n", failures);
+    return 1;
 }
 
-int RunWindow() {
-    try {
-        platform::SdlWindow window("colorgame gallery");
-        platform::GlesRenderer renderer(platform::GlesRenderer::Screen::DefaultFramebuffer);
-        std::unique_ptr<Fonts> fonts = LoadFonts();
-        engine::World world;
-        engine::Engine& engine = engine::Engine::Current();
-        engine::RenderSystem& render = engine::RenderSystem::Current();
-        render.SetRenderer(&renderer);
-        render.SetScreenSize(window.drawableWidth(), window.drawableHeight());
-        if (fonts->font) {
-            engine::TextSystem::Current().SetBackend(fonts->font.get(), &fonts->breaker);
+// The pages turned by `step` (1 next, -1 previous), with the name of the one now shown.
+void Turn(std::vector<Page>& pages, std::size_t& current, int step) {
+    ShowPage(pages, current, false);
+    current =
+        (current + static_cast<std::size_t>(step + static_cast<int>(pages.size()))) % pages.size();
+    ShowPage(pages, current, true);
+    std::printf("colorgame: %s\n", pages[current].name.c_str());
+}
+
+int RunHeadless(const Options& options) {
+    std::filesystem::create_directories(options.outDir);
+    colorgame::AppHost::Options hostOptions;
+    hostOptions.headless = true;
+    hostOptions.width = 720;
+    hostOptions.height = 1280;
+    colorgame::AppHost host(hostOptions);
+    platform::HeadlessHost& headless = host.headlessHost();
+    engine::Node* holder = MakeBackdrop();
+    int failures = 0;
+    std::vector<Page> pages = BuildPages(holder, options.templates, failures);
+    int status = 0;
+    headless.RunFrames(1);
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        Page& page = pages[index];
+        ShowPage(pages, index, true);
+        // A few frames so that started animations settle on their first values.
+        headless.RunFrames(3);
+        const std::string path =
+            (std::filesystem::path(options.outDir) / (page.name + ".png")).string();
+        if (!host.WriteScreen(path, true)) {
+            std::fprintf(stderr, "colorgame: cannot write %s\n", path.c_str());
+            status = 1;
+        } else {
+            std::printf("colorgame: wrote %s\n", path.c_str());
         }
-        engine::input::InputSystem::Current().SetSource(&window);
+        ShowPage(pages, index, false);
+    }
+    return failures > 0 ? ReportFailures(failures) : status;
+}
+
+int RunWindow(const Options& options) {
+    try {
+        colorgame::AppHost::Options hostOptions;
+        hostOptions.title = "colorgame gallery";
+        colorgame::AppHost host(hostOptions);
         engine::Node* holder = MakeBackdrop();
-        std::vector<Page> pages = BuildPages(holder);
+        int failures = 0;
+        std::vector<Page> pages = BuildPages(holder, options.templates, failures);
         if (pages.empty()) {
             std::fprintf(stderr, "colorgame: no view templates found\n");
             return 1;
@@ -224,84 +208,49 @@ int RunWindow() {
             "colorgame: %s (arrow keys, or a tap on the right or left edge, for the next or "
             "previous view)\n",
             pages[current].name.c_str());
-        engine.loop().SetClock(&window);
         bool rightWasDown = false;
         bool leftWasDown = false;
-        auto turn = [&](int step) {
-            ShowPage(pages, current, false);
-            current = (current + static_cast<std::size_t>(step + static_cast<int>(pages.size()))) %
-                      pages.size();
-            ShowPage(pages, current, true);
-            std::printf("colorgame: %s\n", pages[current].name.c_str());
-        };
-        while (window.PumpEvents()) {
+        host.Run(0, [&] {
             // The window takes the events; the keyboard state they leave behind is enough here.
             const Uint8* keys = SDL_GetKeyboardState(nullptr);
             const bool rightDown = keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_DOWN];
             const bool leftDown = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_UP];
             if (rightDown && !rightWasDown) {
-                turn(1);
+                Turn(pages, current, 1);
             }
             if (leftDown && !leftWasDown) {
-                turn(-1);
+                Turn(pages, current, -1);
             }
             rightWasDown = rightDown;
             leftWasDown = leftDown;
-            render.SetScreenSize(std::max(1, window.drawableWidth()),
-                                 std::max(1, window.drawableHeight()));
-            engine.loop().Frame();
+            const float width = static_cast<float>(host.window().window().drawableWidth());
             for (const engine::input::Touch& t :
                  engine::input::InputSystem::Current().frameTouches()) {
                 if (t.phase != engine::input::TouchPhase::Ended) {
                     continue;
                 }
-                const float w = static_cast<float>(window.drawableWidth());
-                const int step = t.position.x > w * 0.85f ? 1 : (t.position.x < w * 0.15f ? -1 : 0);
+                const int step =
+                    t.position.x > width * 0.85f ? 1 : (t.position.x < width * 0.15f ? -1 : 0);
                 if (step != 0) {
-                    ShowPage(pages, current, false);
-                    current = (current +
-                               static_cast<std::size_t>(step + static_cast<int>(pages.size()))) %
-                              pages.size();
-                    ShowPage(pages, current, true);
-                    std::printf("colorgame: %s\n", pages[current].name.c_str());
+                    Turn(pages, current, step);
                 }
             }
-            window.SwapBuffers();
-        }
-        render.SetRenderer(nullptr);
-        return 0;
+        });
+        return failures > 0 ? ReportFailures(failures) : 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "colorgame: %s\n", error.what());
         return 1;
     }
 }
 
-int RunFromCommandLine(int argc, char** argv) {
-    bool gallery = false;
-    bool headless = false;
-    std::string dir;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--gallery") {
-            gallery = true;
-            if (i + 1 < argc && argv[i + 1][0] != '-') {
-                dir = argv[++i];
-            }
-        } else if (arg == "--headless") {
-            headless = true;
-        }
-    }
-    if (!gallery) {
-        return -1;
-    }
-    if (headless) {
-        if (dir.empty()) {
-            std::fprintf(stderr, "colorgame: --headless --gallery needs an output folder\n");
-            return 2;
-        }
-        return RunHeadless(dir, 720, 1280);
-    }
-    return RunWindow();
+}  // namespace
+
+std::string DefaultTemplates() {
+    return (std::filesystem::path(engine::ui::AssetsDirectory()) / "ui").string();
+}
+
+int Run(const Options& options) {
+    return options.headless ? RunHeadless(options) : RunWindow(options);
 }
 
 }  // namespace gallery

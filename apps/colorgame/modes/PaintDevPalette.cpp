@@ -1,4 +1,4 @@
-#include "apps/colorgame/PaintDevPalette.h"
+#include "apps/colorgame/modes/PaintDevPalette.h"
 
 #include <algorithm>
 #include <cmath>

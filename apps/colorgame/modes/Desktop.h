@@ -19,8 +19,4 @@ inline constexpr int kNoWindow = -2;
 // The exit code, or kNoWindow.
 int Run(const Options& options);
 
-// The exit code, kNoWindow, or -1 when the command line does not ask for this mode.
-// `colorgame --frames N --screenshots DIR` (either or both) asks for it.
-int RunFromCommandLine(int argc, char** argv);
-
 }  // namespace desktop

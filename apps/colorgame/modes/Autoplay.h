@@ -16,7 +16,4 @@ struct Options {
 // The exit code: 0 when every step that ran succeeded.
 int Run(const Options& options);
 
-// The exit code, or -1 when the command line does not ask for the autoplay.
-int RunFromCommandLine(int argc, char** argv);
-
 }  // namespace autoplay

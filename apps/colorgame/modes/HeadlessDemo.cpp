@@ -1,9 +1,11 @@
-#include "apps/colorgame/HeadlessDemo.h"
+#include "apps/colorgame/modes/HeadlessDemo.h"
 
 #include <cstdio>
 #include <string>
 
+#include "apps/colorgame/host/AppHost.h"
 #include "engine/core/Core.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/tween/NodeTweens.h"
 #include "game/framework/core/MonoMgr.h"
@@ -168,9 +170,12 @@ private:
 
 int RunHeadlessDemo() {
     std::puts("colorgame headless demo");
-    engine::World world;
-    platform::HeadlessHost host(60);
-    Demo demo(host);
+    colorgame::AppHost::Options options;
+    options.headless = true;
+    options.draws = false;
+    options.text = false;
+    colorgame::AppHost host(options);
+    Demo demo(host.headlessHost());
     int code = demo.Run();
     std::puts(code == 0 ? "demo finished" : "demo failed");
     return code;

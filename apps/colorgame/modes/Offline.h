@@ -3,9 +3,17 @@
 // sample catalogue's files and the main panel opens directly; `--headless --script ...` runs
 // it on the headless host (screenshots), otherwise it runs in the desktop window.
 
+#include <string>
+
 namespace offline {
 
-// The exit code, or -1 when the command line does not ask for the offline game.
-int RunFromCommandLine(int argc, char** argv);
+struct Options {
+    bool headless = false;
+    std::string script;  // headless: the commands to run (see Offline.cpp)
+    int frames = 0;      // window: stop after this many frames (0: until closed)
+};
+
+// The exit code.
+int Run(const Options& options);
 
 }  // namespace offline

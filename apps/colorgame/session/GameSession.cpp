@@ -1,4 +1,4 @@
-#include "apps/colorgame/GameSession.h"
+#include "apps/colorgame/session/GameSession.h"
 
 #include <filesystem>
 #include <random>

@@ -1,18 +1,15 @@
-#include "apps/colorgame/Autoplay.h"
-#include "apps/colorgame/GameSession.h"
+#include "apps/colorgame/modes/Autoplay.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 
+#include "apps/colorgame/host/AppHost.h"
+#include "apps/colorgame/session/GameSession.h"
 #include "apps/sandbox/IdentityNumber.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/text/TextSystem.h"
 #include "game/account/certification/CertificationPanel.h"
 #include "game/account/tips/CommonTipsPanel.h"
 #include "game/catalogue/MainItemData.h"
@@ -29,10 +26,8 @@
 #include "game/ui/UIEvent.h"
 #include "game/ui/UIManager.h"
 #include "platform/curl/CurlHttpClient.h"
-#include "platform/egl/HeadlessGraphics.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/hostbridge/ScriptedHostBridge.h"
-#include "platform/text/FreeTypeFont.h"
 
 namespace autoplay {
 namespace {
@@ -307,65 +302,22 @@ int Run(const Options& options) {
         std::printf("%s\n", options.reason.c_str());
     }
     std::printf("colorgame autoplay: %d picture(s)\n", options.pictures);
-    platform::HeadlessGraphics graphics;
-    std::unique_ptr<platform::FreeTypeFont> font;
-    platform::UnibreakLineBreaker breaker;
-    try {
-        font = std::make_unique<platform::FreeTypeFont>(platform::FindFontFile());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "colorgame: no text: %s\n", error.what());
-    }
     int status = 1;
     {
-        engine::World world;
+        colorgame::AppHost::Options hostOptions;
+        hostOptions.headless = true;
+        hostOptions.warnWithoutGpu = false;
+        colorgame::AppHost host(hostOptions);
         GameLog::Current().echoToStdout = false;
-        platform::HeadlessHost host;
-        engine::RenderSystem& render = engine::RenderSystem::Current();
-        render.SetRenderer(&graphics.GetRenderer());
-        render.SetScreenSize(host.fakeDevice().width, host.fakeDevice().height);
-        if (font) {
-            engine::TextSystem::Current().SetBackend(font.get(), &breaker);
-        }
         try {
-            status = Play(options, host);
+            status = Play(options, host.headlessHost());
         } catch (const std::exception& error) {
             Step(std::string("FAILED: ") + error.what());
             status = 1;
         }
-        render.SetRenderer(nullptr);
     }
     std::printf(status == 0 ? "autoplay finished\n" : "autoplay failed\n");
     return status;
-}
-
-int RunFromCommandLine(int argc, char** argv) {
-    bool headless = false;
-    bool asked = false;
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) {
-            headless = true;
-        } else if (std::strcmp(argv[i], "--autoplay") == 0) {
-            asked = true;
-            if (i + 1 < argc) {
-                options.pictures = std::max(1, std::atoi(argv[++i]));
-            }
-        } else {
-            return -1;  // another mode's command line
-        }
-    }
-    if (headless && asked) {
-        return Run(options);
-    }
-    if (argc == 1) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland)) {
-            options.reason = "colorgame: no display can be opened; running the headless autoplay";
-            return Run(options);
-        }
-    }
-    return -1;
 }
 
 }  // namespace autoplay

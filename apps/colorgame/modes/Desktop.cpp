@@ -1,34 +1,26 @@
-#include "apps/colorgame/Desktop.h"
+#include "apps/colorgame/modes/Desktop.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "apps/colorgame/AppShared.h"
-#include "apps/colorgame/GameSession.h"
+#include "apps/colorgame/host/AppHost.h"
+#include "apps/colorgame/session/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/text/TextSystem.h"
-#include "engine/ui/ViewTemplate.h"
 #include "game/framework/utils/Log.h"
 #include "game/ui/UIManager.h"
-#include "platform/posix/TerminationSignal.h"
-#include "platform/sdl/DisplayProbe.h"
-#include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlHostBridge.h"
 
 namespace desktop {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A display that has not answered by then is taken as absent.
-constexpr double kDisplayTimeoutSeconds = 5.0;
 // A new screen is captured once it has stayed the same this long, so that it has loaded and
 // its opening animation has ended.
 constexpr int kSettleFrames = 45;
@@ -75,7 +67,8 @@ std::string ScreenName() {
 // Writes DIR/NN-<screen>.png for every screen that settles.
 class ScreenRecorder {
 public:
-    explicit ScreenRecorder(std::string folder) : m_folder(std::move(folder)) {
+    ScreenRecorder(colorgame::AppHost& host, std::string folder)
+        : m_host(host), m_folder(std::move(folder)) {
         if (!m_folder.empty()) {
             fs::create_directories(m_folder);
         }
@@ -110,7 +103,7 @@ private:
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%02d-", ++m_count);
         const std::string path = (fs::path(m_folder) / (prefix + name + ".png")).string();
-        if (appshared::WriteOpaquePng(engine::RenderSystem::Current().ReadScreen(), path)) {
+        if (m_host.WriteScreen(path, true)) {
             Say("wrote " + path);
         } else {
             std::fprintf(stderr, "colorgame: cannot write %s\n", path.c_str());
@@ -118,6 +111,7 @@ private:
         m_written = name;
     }
 
+    colorgame::AppHost& m_host;
     std::string m_folder;
     std::string m_current;
     std::string m_written;
@@ -125,33 +119,16 @@ private:
     int m_count = 0;
 };
 
-int Play(const Options& options, platform::SdlPlatform& host, platform::SdlHostBridge& bridge) {
-    engine::Engine& engine = engine::Engine::Current();
-    engine::RenderSystem& render = engine::RenderSystem::Current();
+int Play(const Options& options, colorgame::AppHost& host, platform::SdlHostBridge& bridge) {
     colorgame::GameSession session(Say);
     bridge.approvedCode = session.accountCode();
     session.LoadBootScenes();
 
-    ScreenRecorder recorder(options.screenshots);
-    int frame = 0;
-    while (host.running()) {
-        host.PumpEvents();
-        if (!host.running()) {
-            break;
-        }
-        render.SetScreenSize(std::max(1, host.window().drawableWidth()),
-                             std::max(1, host.window().drawableHeight()));
-        engine.loop().Frame();
-        recorder.AfterFrame();
-        host.EndFrame();
-        if (options.frames > 0 && ++frame >= options.frames) {
-            break;
-        }
-        host.IdleWhileMinimised(0.1);
-    }
+    ScreenRecorder recorder(host, options.screenshots);
+    host.Run(options.frames, [&recorder] { recorder.AfterFrame(); });
     recorder.Finish();
     host.Quit();  // the game saves when it hears of the quit
-    session.Shutdown([&engine] { engine.loop().Frame(); });
+    session.Shutdown([&host] { host.engine().RunFrame(); });
     Say("saved; goodbye");
     return 0;
 }
@@ -159,59 +136,23 @@ int Play(const Options& options, platform::SdlPlatform& host, platform::SdlHostB
 }  // namespace
 
 int Run(const Options& options) {
-    const platform::DisplayProbe probe = platform::ProbeDisplay(kDisplayTimeoutSeconds);
-    if (!probe.answers) {
-        std::fprintf(stderr, "colorgame: %s\n", probe.reason.c_str());
-        return kNoWindow;
-    }
-    std::unique_ptr<appshared::Fonts> fonts = appshared::LoadFonts();
-    platform::TerminationSignal termination;
-    int status = 1;
-    engine::World world;
-    GameLog::Current().echoToStdout = false;
     platform::SdlHostBridge bridge;
-    std::unique_ptr<platform::SdlPlatform> host;
+    std::unique_ptr<colorgame::AppHost> host;
     try {
-        platform::SdlPlatform::Options hostOptions;
+        colorgame::AppHost::Options hostOptions;
         hostOptions.bridge = &bridge;
-        hostOptions.audioRoot = (fs::path(engine::ui::AssetsDirectory()) / "audio").string();
-        host = std::make_unique<platform::SdlPlatform>(hostOptions);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "colorgame: no window: %s\n", error.what());
+        host = std::make_unique<colorgame::AppHost>(hostOptions);
+    } catch (const colorgame::NoWindow& error) {
+        std::fprintf(stderr, "colorgame: %s\n", error.what());
         return kNoWindow;
     }
-    host->stopWhen = [&termination] { return termination.raised(); };
-    engine::RenderSystem& render = engine::RenderSystem::Current();
-    render.SetRenderer(host->renderer());
-    render.SetScreenSize(std::max(1, host->window().drawableWidth()),
-                         std::max(1, host->window().drawableHeight()));
-    if (fonts->font) {
-        engine::TextSystem::Current().SetBackend(fonts->font.get(), &fonts->breaker);
-    }
+    GameLog::Current().echoToStdout = false;
     try {
-        status = Play(options, *host, bridge);
+        return Play(options, *host, bridge);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "colorgame: %s\n", error.what());
-        status = 1;
+        return 1;
     }
-    render.SetRenderer(nullptr);
-    host.reset();
-    return status;
-}
-
-int RunFromCommandLine(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) {
-            options.frames = std::max(0, std::atoi(argv[++i]));
-        } else if (arg == "--screenshots" && i + 1 < argc) {
-            options.screenshots = argv[++i];
-        } else {
-            return -1;  // another mode's command line
-        }
-    }
-    return Run(options);
 }
 
 }  // namespace desktop

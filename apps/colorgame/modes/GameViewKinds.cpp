@@ -1,0 +1,15 @@
+#include "apps/colorgame/modes/GameViewKinds.h"
+
+#include "game/account/certification/CertificationPanel.h"
+#include "game/account/tips/Tips.h"
+#include "game/economy/props/GetPropsPanel.h"
+#include "game/screens/main/MainScreenKinds.h"
+#include "game/ui/UIWidgets.h"
+
+void RegisterGameViewKinds() {
+    RegisterUiKinds();
+    RegisterTipsKinds();
+    RegisterCertificationKinds();
+    RegisterPropsKinds();
+    RegisterMainScreenKinds();
+}

@@ -1,0 +1,241 @@
+#include "apps/colorgame/modes/Offline.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/colorgame/host/AppHost.h"
+#include "apps/colorgame/script/ScriptRunner.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/AppPaths.h"
+#include "engine/core/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ViewTemplate.h"
+#include "game/catalogue/UiMainDataMgr.h"
+#include "game/coloring/PictureLoader.h"
+#include "game/coloring/scene/CSaveImage.h"
+#include "game/coloring/scene/InputRoot.h"
+#include "game/coloring/scene/PaintRoot.h"
+#include "game/economy/tasks/TaskPanelDataMgr.h"
+#include "game/framework/events/EventManager.h"
+#include "game/framework/utils/Tools.h"
+#include "game/persistence/PlayerDataMgr.h"
+#include "game/persistence/StoreBackend.h"
+#include "game/screens/main/PaintRootAdapter.h"
+#include "game/screens/main/PicShowPanel.h"
+#include "game/screens/main/UiMainPanel.h"
+#include "game/ui/PanelViewLoader.h"
+#include "game/ui/UIManager.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/image/ImageCodecs.h"
+#include "platform/posix/PosixFiles.h"
+
+namespace offline {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Addresses of the sample pictures; the files are put in the picture cache under these names,
+// so the loader finds them there and never goes to the network.
+const char* const kBaseUrl = "http://offline.invalid/catalogue/";
+
+// The business package list the coloring resource service would send, made from the manifest:
+// one package per picture so that each keeps its own rarity.
+std::string PackageListFromManifest(const fs::path& catalogueDir) {
+    std::ifstream in(catalogueDir / "manifest.json");
+    if (!in) {
+        throw std::runtime_error("no manifest in " + catalogueDir.string());
+    }
+    const nlohmann::json manifest = nlohmann::json::parse(in);
+    nlohmann::json packages = nlohmann::json::array();
+    for (const nlohmann::json& p : manifest.at("pictures")) {
+        auto url = [&](const char* key) { return kBaseUrl + p.at(key).get<std::string>(); };
+        nlohmann::json snapshot = {{"updateTime", "2026-01-01 00:00:00"},
+                                   {"deleted", 0},
+                                   {"code", p.at("code")},
+                                   {"cId", p.at("cId")},
+                                   {"colorCount", p.value("colorCount", 0)},
+                                   {"blockCount", p.at("blockCount")},
+                                   {"jvg", url("jvg")},
+                                   {"less", url("less")},
+                                   {"di", url("di")},
+                                   {"line", url("line")}};
+        packages.push_back(
+            {{"deleted", 0},
+             {"status", "1"},
+             {"sequence", p.value("sequence", 0)},
+             {"payTypeCode", "free"},
+             {"qualityGrade", p.value("qualityGrade", "normal")},
+             {"resourceContents", nlohmann::json::array({{{"contentSnapshot", snapshot}}})}});
+    }
+    return nlohmann::json{{"data", {{"businessPackage", packages}}}, {"timestamp", "offline"}}
+        .dump();
+}
+
+// Copies the sample pictures into the picture cache (once).
+void FillPictureCache(const fs::path& catalogueDir) {
+    for (const auto& entry : fs::directory_iterator(catalogueDir / "pictures")) {
+        const std::string url =
+            kBaseUrl + std::string("pictures/") + entry.path().filename().string();
+        const fs::path target = Tools::ReplaceFileStart(PictureLoader::CachePath(url));
+        if (!fs::exists(target)) {
+            fs::create_directories(target.parent_path());
+            fs::copy_file(entry.path(), target);
+        }
+    }
+}
+
+// The game in the current World: services, the picture scene and the main panel.
+struct Game {
+    platform::StdImageCodec codec;
+    engine::Camera* camera = nullptr;
+    InputRoot* input = nullptr;
+    UiMainPanel* panel = nullptr;
+
+    void Start() {
+        StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
+        engine::AssetStore::Current().SetImageCodec(&codec);
+        PictureLoader::Install(nullptr, &codec);
+        CSaveImage::SetCodec(&codec);
+        PanelViewLoader::LoadPalette();
+
+        const fs::path catalogueDir = fs::path(engine::ui::AssetsDirectory()) / "catalogue";
+        FillPictureCache(catalogueDir);
+        PlayerDataMgr::Instance().OnInitData();
+        TaskPanelDataMgr::Instance().LoadLevelConfig();
+        UiMainDataMgr::Instance().OnInit(PackageListFromManifest(catalogueDir), "");
+
+        engine::Node* camNode = engine::Node::Create("mainCamera");
+        camNode->SetLocalPosition({0, 0, -12});
+        camera = camNode->AddComponent<engine::Camera>();
+        camera->backgroundColor = engine::Color{1.0f, 0.965f, 0.898f, 1};
+        PaintRoot* paint = engine::Node::Create("PaintRoot")->AddComponent<PaintRoot>();
+        paint->SetCamera(camera);
+        PaintRootPort::Install(std::make_unique<PaintRootAdapter>(&codec));
+        input = engine::Node::Create("InputRoot")->AddComponent<InputRoot>();
+        input->paintRoot = paint;
+        input->InitInputRoot();
+        // A touch on a widget belongs to the widget, not to the picture.
+        input->tapClaimed =
+            engine::Delegate<bool(engine::Vector2)>::Keyed(this, [](engine::Vector2 p) {
+                return engine::ui::EventSystem::Current().Raycast(p) != nullptr;
+            });
+        panel = UIManager::Instance()->OpenPanel<UiMainPanel>();
+    }
+};
+
+// Commands besides wait, tap and screenshot: taps N | back | find | open N (catalogue cell N,
+// from 1) | viewer continue|close|delete|download
+void AddCommands(colorgame::ScriptRunner& script, Game& game) {
+    script.Add("taps", [&script](std::istringstream& words) {
+        int count = 1;
+        words >> count;
+        for (int i = 0; i < count; ++i) {
+            script.Tap(script.tapCentre());
+        }
+        return true;
+    });
+    script.Add("back", [&script](std::istringstream&) {
+        EventManager::OnBackMainPanel().BroadCastEvent();
+        script.Wait(0.1);
+        return true;
+    });
+    script.Add("find", [&game](std::istringstream&) {
+        game.panel->OnFindBtnClick();
+        return true;
+    });
+    script.Add("open", [](std::istringstream& words) {
+        std::size_t n = 1;
+        words >> n;
+        const auto& all = UiMainDataMgr::Instance().AllData();
+        if (n >= 1 && n <= all.size()) {
+            EventManager::OnGmameStart().BroadCastEvent(all[n - 1].get());
+        }
+        return true;
+    });
+    script.Add("viewer", [](std::istringstream& words) {
+        std::string button;
+        words >> button;
+        PicShowPanel* viewer = UIManager::Instance()->GetPanel<PicShowPanel>();
+        if (!viewer || !viewer->isOpen()) {
+            std::fprintf(stderr, "colorgame: the viewer is not open\n");
+            return false;
+        }
+        if (button == "continue") {
+            viewer->OnContinueBtnClick();
+        } else if (button == "close") {
+            viewer->OnCloseBtnClick();
+        } else if (button == "delete") {
+            viewer->OnDeleteBtnClick();
+        } else if (button == "download") {
+            viewer->OnDownloadBtnClick();
+        }
+        return true;
+    });
+}
+
+int RunHeadless(const Options& options) {
+    colorgame::AppHost::Options hostOptions;
+    hostOptions.headless = true;
+    hostOptions.width = 1440;
+    hostOptions.height = 2560;
+    colorgame::AppHost host(hostOptions);
+    // A scripted run starts from a fresh install every time, so it always tells the same story.
+    const fs::path data =
+        fs::temp_directory_path() / ("colorgame-offline-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    engine::AppPaths::Current().dataDirectory = data.string();
+    int status = 0;
+    try {
+        Game game;
+        game.Start();
+        host.headlessHost().Advance(1.5);  // the first picture loads and builds
+        colorgame::ScriptRunner::Options scriptOptions;
+        scriptOptions.tapHeightShare = 0.45f;
+        scriptOptions.afterTap = 0.4;
+        scriptOptions.opaqueScreenshots = true;
+        colorgame::ScriptRunner script(host, scriptOptions);
+        AddCommands(script, game);
+        status = script.Run(options.script);
+        PaintRoot::Instance()->Clear();
+        host.headlessHost().RunFrames(1);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "colorgame: %s\n", error.what());
+        status = 1;
+    }
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    return status;
+}
+
+int RunWindow(const Options& options) {
+    try {
+        colorgame::AppHost host(colorgame::AppHost::Options{});
+        Game game;
+        game.Start();
+        host.Run(options.frames);
+        UiMainDataMgr::Instance().SaveMainData();
+        PaintRoot::Instance()->Clear();
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "colorgame: %s\n", error.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    return options.headless ? RunHeadless(options) : RunWindow(options);
+}
+
+}  // namespace offline

@@ -1,0 +1,56 @@
+#pragma once
+// The script of the scripted headless modes (offline, paint): commands separated by ';' or
+// new lines, each a name and its words. The runner knows the commands every scene has (wait,
+// tap, screenshot); a mode adds its own to the table. The first command that fails, or one
+// that is not in the table, ends the run with exit code 1.
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace colorgame {
+
+class AppHost;
+
+class ScriptRunner {
+public:
+    struct Options {
+        // Where a tap without coordinates lands, as a share of the screen's height (the
+        // horizontal centre always), and how long the game runs after each tap.
+        float tapHeightShare = 0.5f;
+        double afterTap = 0.2;
+        // Screenshots drop the alpha that blending leaves.
+        bool opaqueScreenshots = false;
+    };
+
+    // Reads its arguments from the words and runs; false when it failed (it said why).
+    using Command = std::function<bool(std::istringstream& words)>;
+
+    ScriptRunner(AppHost& host, const Options& options);
+
+    // Adds a command (or replaces a built-in one of the same name).
+    void Add(const std::string& name, Command command);
+
+    // The exit code: 0 when every command ran.
+    int Run(const std::string& script);
+
+    // The built-ins, for a mode's own commands. Tap runs the game on for the tap's time.
+    void Tap(engine::Vector2 at);
+    engine::Vector2 tapCentre() const;
+    void Wait(double seconds);
+
+private:
+    struct Entry {
+        std::string name;
+        Command command;
+    };
+
+    AppHost& m_host;
+    Options m_options;
+    std::vector<Entry> m_commands;
+};
+
+}  // namespace colorgame
