@@ -13,7 +13,7 @@
 
 #include "game/analytics/ZelmorEventObject.h"
 #include "game/framework/core/Singleton.h"
-#include "platform/analytics/AnalyticsSink.h"
+#include "platform/api/AnalyticsSink.h"
 
 class CAnalytics : public Singleton<CAnalytics> {
 public:

@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "platform/analytics/AnalyticsSink.h"
+#include "platform/analytics/AnalyticsSinks.h"
 
 namespace platform {
 

@@ -17,7 +17,7 @@
 #include "game/framework/utils/Tools.h"
 #include "game/net/NetworkManager.h"
 #include "game/persistence/PlayerDataMgr.h"
-#include "platform/analytics/AnalyticsSink.h"
+#include "platform/analytics/AnalyticsSinks.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/UserData.h"
 #include "game/persistence/globalData.h"
-#include "platform/analytics/AnalyticsSink.h"
+#include "platform/analytics/AnalyticsSinks.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/HeadlessHost.h"
 #include "tests/support/DataDirectory.h"

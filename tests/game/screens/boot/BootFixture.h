@@ -46,7 +46,7 @@
 #include "game/ui/PanelViewLoader.h"
 #include "game/ui/UIEvent.h"
 #include "game/ui/UIManager.h"
-#include "platform/analytics/AnalyticsSink.h"
+#include "platform/analytics/AnalyticsSinks.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/egl/HeadlessGraphics.h"
 #include "platform/headless/HeadlessHost.h"

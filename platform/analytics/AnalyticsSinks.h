@@ -1,19 +1,12 @@
 #pragma once
-// Where analytics records end up. The game hands over each user attribute batch, funnel event
-// and attribution milestone as one JSON object; a sink may keep, write or drop it. Nothing is
-// sent to any outside service.
+// The analytics sinks of the hosts: the headless recorder and the desktop's log file.
 
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/api/AnalyticsSink.h"
 
-class AnalyticsSink {
-public:
-    virtual ~AnalyticsSink() = default;
-    // One record as compact JSON text (an object with a "kind" member).
-    virtual void Write(const std::string& jsonLine) = 0;
-};
+namespace platform {
 
 // Keeps every record in memory (headless host, tests).
 class RecordingAnalyticsSink final : public AnalyticsSink {
