@@ -5,6 +5,4 @@ game_add_library(NAME colorgame_session
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameSession.cpp
   DEPS game_screens_boot sandbox_core platform_curl platform_image platform_posix game_net
        game_analytics)
-target_link_libraries(colorgame_session PUBLIC
-  "$<LINK_GROUP:RESCAN,game_persistence,game_catalogue,game_net,game_analytics>")
 endif()

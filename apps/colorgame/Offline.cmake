@@ -5,10 +5,6 @@ game_add_library(NAME colorgame_offline
   DEPS game_screens_main game_coloring_scene game_ui engine_render engine_input engine_text
        platform_headless platform_image platform_posix platform_text platform_egl platform_gles
        platform_sdl)
-if(TARGET game_net AND TARGET game_analytics)
-  target_link_libraries(colorgame_offline PUBLIC
-    "$<LINK_GROUP:RESCAN,game_persistence,game_catalogue,game_net,game_analytics>")
-endif()
 endif()
 
 if(GAME_BUILD_TESTS)

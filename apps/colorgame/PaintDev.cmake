@@ -4,12 +4,6 @@ game_add_library(NAME colorgame_paintdev
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PaintDev.cpp ${CMAKE_CURRENT_LIST_DIR}/PaintDevPalette.cpp
   DEPS game_coloring_scene engine_render engine_input platform_headless platform_image
        platform_egl platform_gles platform_sdl)
-# The player records, the catalogue, the server API and analytics call each other: they are
-# linked as one group.
-if(TARGET game_net AND TARGET game_analytics)
-  target_link_libraries(colorgame_paintdev PUBLIC
-    "$<LINK_GROUP:RESCAN,game_persistence,game_catalogue,game_net,game_analytics>")
-endif()
 endif()
 
 if(GAME_BUILD_TESTS)
