@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
-#include "game/net/CWebRequest.h"
 #include "game/persistence/OnlyOnce.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/UserData.h"
@@ -17,6 +17,8 @@ struct AnalyticsSlots {
     std::unique_ptr<CAnalytics> installed;
     std::unique_ptr<CAnalytics> detached;
     platform::AnalyticsSink* sink = nullptr;
+    int levelX = CAnalytics::kDefaultLevelX;
+    bool listening = false;
 };
 
 AnalyticsSlots& Slots() {
@@ -25,6 +27,10 @@ AnalyticsSlots& Slots() {
 
 UserGameContentTwo& ContentTwo() {
     return PlayerDataMgr::Instance().m_UserGameContentTwo;
+}
+
+void CountLoginDay() {
+    CAnalytics::Instance().OnLoadingDays();
 }
 
 std::string PointText(double point) {
@@ -66,6 +72,23 @@ CAnalytics& CAnalytics::Instance() {
 
 void CAnalytics::Install(std::unique_ptr<CAnalytics> service) {
     Slots().installed = std::move(service);
+}
+
+void CAnalytics::ListenToSaveStore() {
+    AnalyticsSlots& slots = Slots();
+    if (slots.listening) {
+        return;
+    }
+    slots.listening = true;
+    EventManager::OnLoginDayCounted().AddEventHandler(engine::Action::Bind<&CountLoginDay>());
+}
+
+void CAnalytics::SetLevelX(int level) {
+    Slots().levelX = level;
+}
+
+int CAnalytics::LevelX() {
+    return Slots().levelX;
 }
 
 void CAnalytics::SetSink(platform::AnalyticsSink* sink) {
@@ -325,9 +348,7 @@ void CAnalytics::OnLogAdjustUserLevel(int level) {
     }
     Milestone(name);
     const auto token = milestoneTokens.find(name);
-    CWebRequest* web = Singleton<CWebRequest>::Instance();
-    const int levelX = web && web->Config ? web->Config->levelX : configJson().levelX;
-    if (token != milestoneTokens.end() && !token->second.empty() && level >= levelX &&
+    if (token != milestoneTokens.end() && !token->second.empty() && level >= LevelX() &&
         !OnlyOnce::get(GlobalEnum::OnlyOnceKey::levelX)) {
         OnlyOnce::set(GlobalEnum::OnlyOnceKey::levelX);
     }

@@ -37,6 +37,15 @@ public:
     // World shuts down) a detached one that still accepts calls.
     static CAnalytics& Instance();
     static void Install(std::unique_ptr<CAnalytics> service);
+    // From now on in this World a login day counted by the user record reaches
+    // Instance().OnLoadingDays(). The boot calls it before the store is made; a second call
+    // does nothing.
+    static void ListenToSaveStore();
+    // The level from which the user-level milestone counts once (the remote configuration's
+    // levelX): the transport hands it over when the configuration arrives.
+    static constexpr int kDefaultLevelX = 5;  // the configuration's default
+    static void SetLevelX(int level);
+    static int LevelX();
     // The sink records go to (not owned); null drops them.
     static void SetSink(platform::AnalyticsSink* sink);
     static platform::AnalyticsSink* Sink();

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "engine/core/World.h"
+#include "game/coloring/PictureNetSource.h"
 #include "game/coloring/PictureReader.h"
+#include "game/framework/resources/ResourcesLoader.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/globalData.h"
@@ -42,6 +44,8 @@ void PictureLoader::Install(platform::HttpClient* http, const platform::ImageCod
     s.http = http;
     s.images = images;
     s.files = files;
+    // The resource loader's network loads are these loads too.
+    ResourcesLoader::InstallNetSource(&PictureNetSource::Shared());
 }
 
 std::string PictureLoader::CacheFileName(const std::string& imageUrl) {

@@ -24,7 +24,8 @@ public:
 
     static constexpr double kTimeoutSeconds = 30.0;
 
-    // The services the routines use in this World. Files default to the save store's.
+    // The services the routines use in this World. Files default to the save store's. Also
+    // makes them the resource loader's network source (PictureNetSource).
     static void Install(platform::HttpClient* http, const platform::ImageCodec* images,
                         platform::Files* files = nullptr);
 

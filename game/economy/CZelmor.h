@@ -1,25 +1,15 @@
 #pragma once
 // The bridge to the phone's advertising, attribution and device services, and to the host
 // application's activity. The far side belongs to the platform: this side names the calls and
-// keeps the state the game reads. Kept in the header because the save store and the coloring
-// scene use it from libraries below this folder.
+// keeps the state the game reads. Libraries below tell it what happened through events (the
+// days since the registration, the RTA risk level); see ListenToGameEvents.
 
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/Delegate.h"
-#include "engine/core/Engine.h"
-#include "engine/core/World.h"
 #include "game/framework/config/GlobalEnum.h"
-#include "game/framework/utils/Tools.h"
-#include "game/persistence/DB.h"
-#include "game/persistence/OnlyOnce.h"
-#include "game/persistence/StoreBackend.h"
-#include "game/persistence/globalData.h"
-#include "platform/api/Device.h"
-#include "platform/api/Platform.h"
 
 class CZelmor {
 public:
@@ -45,22 +35,10 @@ public:
 
     // Reports next-day retention once per installation, when the login is one day after the
     // registration.
-    void Day2Retention(int days) {
-        if (days != 1 || OnlyOnce::get(GlobalEnum::OnlyOnceKey::day2Retention)) {
-            return;
-        }
-        OnlyOnce::set(GlobalEnum::OnlyOnceKey::day2Retention);
-        Tools::Debug(GlobalEnum::DebugColor::Normal, "=============Day2Retention");
-        ReportRetention();
-    }
+    void Day2Retention(int days);
 
     // Asks the host device for a short vibration; the device decides its length.
-    static void startVibrator(long milliseconds) {
-        (void)milliseconds;
-        if (platform::Platform* host = engine::Engine::Current().platform()) {
-            host->device().Vibrate();
-        }
-    }
+    static void startVibrator(long milliseconds);
 
     // --- Distribution and installed apps ----------------------------------------------------
     // The install's distribution channel; empty when the platform has none.
@@ -76,72 +54,29 @@ public:
 
     // --- Native ads: this platform has no ad network yet, so none is ever ready -------------
     virtual void LoadNativeAD() { ++m_nativeLoads; }
-    virtual void ShowNativeAD() {
-        RequestPermissions(engine::Action::Keyed(this, [] {}));
-    }
+    virtual void ShowNativeAD();
     virtual void HideNative() {}
     virtual bool IsAvailableNative() { return false; }
     int nativeLoads() const { return m_nativeLoads; }
 
     // Starts the advertising platform.
-    virtual void InitSdk() {
-        sdkStarted = true;
-        Tools::Debug(GlobalEnum::DebugColor::Normal, "InitSdk");
-    }
+    virtual void InitSdk();
 
     // --- Host activity ----------------------------------------------------------------------
-    void showAgreeDialog() {
-        Tools::Debug(GlobalEnum::DebugColor::Normal, "调用到获取手机权限");
-        CallHost("showAgreeDialog");
-    }
+    void showAgreeDialog();
     // Starts the host's WeChat authorisation; its result comes back to gameRoot.weChatLogin.
     void WechatLogin() { CallHost("WechatLogin"); }
 
     // --- Attribution ------------------------------------------------------------------------
-    void initAdjust(int iwhere) {
-        Tools::Debug(GlobalEnum::DebugColor::Normal,
-                     "===========initAdjust" + std::to_string(iwhere));
-        if (initAdjuestd) {
-            return;
-        }
-        initAdjuestd = true;
-        const auto it = ChannelDic.find(GetChannelName());
-        StartAttribution(it == ChannelDic.end() ? std::string() : it->second);
-        Tools::Debug(GlobalEnum::DebugColor::Normal, "===========initAdjustOK:");
-    }
+    void initAdjust(int iwhere);
 
     // --- Permissions ------------------------------------------------------------------------
     // The first request of an installation leaves the callback waiting for the platform's
     // permission dialog; later ones call it at once.
-    void RequestPermissions(engine::Action cb) {
-        Tools::Debug(GlobalEnum::DebugColor::Normal, "RequestPermissions=========>");
-        callback = cb;
-        platform::Prefs& prefs = StoreBackend::Prefs();
-        if (!prefs.HasKey("FristRequestPermissions")) {
-            prefs.SetInt("FristRequestPermissions", 1);
-            return;
-        }
-        engine::Action pending = callback;
-        callback = {};
-        if (pending) {
-            pending();
-        }
-    }
-    bool CheckStoragePermission(int ntype) {
-        (void)ntype;
-        if (StorageGranted()) {
-            nStorageStep = 3;
-            return true;
-        }
-        nStorageStep = 1;
-        return false;
-    }
+    void RequestPermissions(engine::Action cb);
+    bool CheckStoragePermission(int ntype);
     // The application regained focus.
-    void OnApplicationFocusBack() {
-        if (nStorageStep == 1) {
-            nStorageStep = StorageGranted() ? 3 : 2;
-        }
-    }
+    void OnApplicationFocusBack();
 
     // --- Device queries ---------------------------------------------------------------------
     virtual std::string GetDeviceIdentifier() { return "headless-device"; }
@@ -153,20 +88,13 @@ public:
     int isIOS14() { return 0; }
     int checkIDFAState() { return -10; }
 
-    static CZelmor& Instance() {
-        Slot& slot = engine::World::Current().Service<Slot>();
-        if (!slot.service) {
-            slot.service = std::make_unique<CZelmor>();
-            // Made with the bridge: the local save store and the language folder.
-            DB::Create();
-            globalData::lang() = "zh";
-        }
-        return *slot.service;
-    }
-
-    static void Install(std::unique_ptr<CZelmor> service) {
-        engine::World::Current().Service<Slot>().service = std::move(service);
-    }
+    // The current World's bridge, made on first use.
+    static CZelmor& Instance();
+    static void Install(std::unique_ptr<CZelmor> service);
+    // From now on in this World the lower libraries' news reach Instance() when raised: the
+    // days since the registration (Day2Retention) and the RTA risk level (RiskLevel). The boot
+    // calls it before the save store is made; a second call does nothing.
+    static void ListenToGameEvents();
 
 protected:
     // The retention event for the attribution service; there is none on this platform yet.
@@ -176,16 +104,9 @@ protected:
     // Desktop and headless hosts write to the data directory freely.
     virtual bool StorageGranted() { return true; }
 
-    static void CallHost(const std::string& method) {
-        if (platform::Platform* host = engine::Engine::Current().platform()) {
-            host->host().Call(method, {});
-        }
-    }
+    static void CallHost(const std::string& method);
 
 private:
-    struct Slot {
-        std::unique_ptr<CZelmor> service;
-    };
     std::string m_channel;
     std::string m_subChannel;
     bool m_wxInstalled = true;

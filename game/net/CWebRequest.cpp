@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "game/analytics/CAnalytics.h"
+#include "game/coloring/PictureLoader.h"
 #include "game/framework/config/DeploymentSettings.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/utils/Tools.h"
@@ -404,6 +406,9 @@ engine::Routine CWebRequest::HttpCdnConfigGet(std::string url, engine::Action ca
             }
         }
     }
+    if (Config) {
+        CAnalytics::SetLevelX(Config->levelX);
+    }
     if (Config && Config->ver >= globalData::allowMinVerGameJson() && !callback.IsEmpty()) {
         callback();
     }
@@ -491,4 +496,12 @@ engine::Routine CWebRequest::LoadAvatar(engine::ui::Image* image, std::string ur
     });
     engine::Routine load = LoadAvatarImage(std::move(show), std::move(url));
     co_await std::move(load);
+}
+
+engine::Routine CWebRequest::LoadAssetsJvg(std::string imageUrl, JvgBack onComplete) {
+    return PictureLoader::LoadAssetsJvg(std::move(imageUrl), std::move(onComplete));
+}
+
+engine::Routine CWebRequest::LoadAssetsTexture(std::string imageUrl, TextureBack onComplete) {
+    return PictureLoader::LoadAssetsTexture(std::move(imageUrl), std::move(onComplete));
 }

@@ -81,7 +81,7 @@ public:
     // The same download handing the decoded image to a setter.
     engine::Routine LoadAvatarImage(AvatarBack show, std::string url);
     // A picture file or an image through the picture cache folder (PictureLoader); onComplete
-    // runs once with the result, never on failure. Defined in game_net_assets.
+    // runs once with the result, never on failure.
     engine::Routine LoadAssetsJvg(std::string imageUrl, JvgBack onComplete);
     engine::Routine LoadAssetsTexture(std::string imageUrl, TextureBack onComplete);
 

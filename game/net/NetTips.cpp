@@ -1,13 +1,8 @@
 #include "game/net/NetTips.h"
 
-#include <memory>
-#include <typeindex>
-
 #include "engine/core/World.h"
-#include "game/account/tips/CommonTipsPanel.h"
-#include "game/account/tips/TextTipsPanel.h"
+#include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -15,18 +10,11 @@ struct ShownTips {
     std::vector<NetTip> tips;
 };
 
-// The running panel manager, or null: a tip never creates the UI.
-UIManager* RunningUi() {
-    engine::World& world = engine::World::Current();
-    if (world.tearingDown()) {
-        return nullptr;
-    }
-    auto* registry = world.FindService<SingletonRegistry>();
-    if (registry == nullptr) {
-        return nullptr;
-    }
-    return dynamic_cast<UIManager*>(
-        registry->For(std::type_index(typeid(UIManager))).instance.Get());
+void Tell(const NetTip& tip, const std::string& logPrefix) {
+    NetTips::Shown().push_back(tip);
+    Tools::Debug(GlobalEnum::DebugColor::Normal, logPrefix + tip.text);
+    // The handlers get this copy: one of them may add a tip and move the kept ones.
+    EventManager::OnNetTipShown().BroadCastEvent(tip);
 }
 
 }  // namespace
@@ -36,17 +24,9 @@ std::vector<NetTip>& NetTips::Shown() {
 }
 
 void NetTips::ShowTextTip(const std::string& text) {
-    Shown().push_back({NetTip::Kind::Text, text, 0, true});
-    Tools::Debug(GlobalEnum::DebugColor::Normal, "tip: " + text);
-    if (UIManager* ui = RunningUi()) {
-        ui->OpenPanel<TextTipsPanel>(std::make_shared<TextTipsPanelParam>(text));
-    }
+    Tell({NetTip::Kind::Text, text, 0, true}, "tip: ");
 }
 
 void NetTips::ShowCommonTip(const std::string& text, int buttons, bool closeable) {
-    Shown().push_back({NetTip::Kind::Common, text, buttons, closeable});
-    Tools::Debug(GlobalEnum::DebugColor::Normal, "common tip: " + text);
-    if (UIManager* ui = RunningUi()) {
-        ui->OpenPanel<CommonTipsPanel>(std::make_shared<CommonTipsPanelParam>(text, closeable));
-    }
+    Tell({NetTip::Kind::Common, text, buttons, closeable}, "common tip: ");
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Where the server layer's messages for the player go: the text tip panel and the common tip
-// panel, when the panel manager is running (never made from here). Every tip is also written
-// to the log and kept for whoever watches (tests).
+// Where the server layer's messages for the player go. Every tip is written to the log, kept
+// for whoever watches (tests) and raised as OnNetTipShown; the tip panels of game/account/tips
+// listen to that event and show it when the panel manager is running.
 
 #include <string>
 #include <vector>

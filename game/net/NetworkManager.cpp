@@ -2,6 +2,7 @@
 
 #include "game/analytics/CAnalytics.h"
 #include "game/analytics/MD.h"
+#include "game/coloring/PictureLoader.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
@@ -18,10 +19,25 @@ using Color = GlobalEnum::DebugColor;
 struct NetworkSlots {
     std::unique_ptr<NetworkManager> installed;
     std::unique_ptr<NetworkManager> detached;
+    bool listening = false;
 };
 
 NetworkSlots& Slots() {
     return engine::World::Current().Service<NetworkSlots>();
+}
+
+// The save store's events, each handed to the service of the moment.
+void UploadSavedContent(int contentIndex, const std::string& content) {
+    NetworkManager::Instance().SetUserContentInfo(contentIndex, content);
+}
+
+void AskEightiethReward() {
+    NetworkManager::Instance().GetTimesAddEightieth();
+}
+
+// A player past the first login (cid other than 2) waits for all five start-up answers.
+void TakeUserCid(std::int64_t cid) {
+    NetworkManager::Instance().maxNum = cid == 2 ? 1 : 5;
 }
 
 std::string EnvelopeText(const webRet& wrj) {
@@ -66,6 +82,20 @@ NetworkManager& NetworkManager::Instance() {
 
 void NetworkManager::Install(std::unique_ptr<NetworkManager> service) {
     Slots().installed = std::move(service);
+}
+
+void NetworkManager::ListenToSaveStore() {
+    NetworkSlots& slots = Slots();
+    if (slots.listening) {
+        return;
+    }
+    slots.listening = true;
+    EventManager::OnContentRecordSaved().AddEventHandler(
+        engine::Delegate<void(int, const std::string&)>::Bind<&UploadSavedContent>());
+    EventManager::OnEightiethPictureFinished().AddEventHandler(
+        engine::Action::Bind<&AskEightiethReward>());
+    EventManager::OnUserCidKnown().AddEventHandler(
+        engine::Delegate<void(std::int64_t)>::Bind<&TakeUserCid>());
 }
 
 bool NetworkManager::CanSend(const std::string& what) const {
@@ -336,4 +366,18 @@ void NetworkManager::LoadAvatar(engine::ui::Image* image, const std::string& url
         return;
     }
     StartCoroutine(CWebRequest::Instance()->LoadAvatar(image, url));
+}
+
+void NetworkManager::OnLoadAssetsJvg(const std::string& imageUrl, JvgBack onComplete) {
+    if (!CanSend("picture not loaded")) {
+        return;
+    }
+    StartCoroutine(CWebRequest::Instance()->LoadAssetsJvg(imageUrl, std::move(onComplete)));
+}
+
+void NetworkManager::OnLoadAssetsTexture(const std::string& imageUrl, TextureBack onComplete) {
+    if (!CanSend("image not loaded")) {
+        return;
+    }
+    StartCoroutine(CWebRequest::Instance()->LoadAssetsTexture(imageUrl, std::move(onComplete)));
 }

@@ -42,6 +42,11 @@ public:
     static NetworkManager& Instance();
     // Replaces the World's service (a stand-in in tests); null removes the stand-in.
     static void Install(std::unique_ptr<NetworkManager> service);
+    // From now on in this World the save store's news reach Instance() at the time they are
+    // raised: a saved content record is uploaded (SetUserContentInfo), the 80th picture asks
+    // for its reward (GetTimesAddEightieth) and the user record's cid sets `maxNum`. The boot
+    // calls it before the store is made; a second call does nothing.
+    static void ListenToSaveStore();
 
     // --- Login and user ---------------------------------------------------------------------
     void WxLogin(const std::string& code);
@@ -56,8 +61,7 @@ public:
     void RetryWeixinLogin(const std::string& refreshUid);
     void RealNameVerification(const std::string& name, const std::string& card);
     void LoadAvatar(engine::ui::Image* image, const std::string& url);
-    // Start the transport's picture and image loads on this service (defined in
-    // game_net_assets).
+    // Start the transport's picture and image loads on this service.
     void OnLoadAssetsJvg(const std::string& imageUrl, JvgBack onComplete);
     void OnLoadAssetsTexture(const std::string& imageUrl, TextureBack onComplete);
 

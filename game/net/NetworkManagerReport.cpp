@@ -2,11 +2,11 @@
 // milestone requests that the start-up and the player data make.
 
 #include "game/catalogue/UiMainDataMgr.h"
-#include "game/economy/CZelmor.h"
 #include "game/framework/config/EnumName.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/config/PathConfig.h"
+#include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
 #include "game/net/CWebRequest.h"
 #include "game/net/NetTips.h"
@@ -144,14 +144,16 @@ void NetworkManager::GetRiskLevel(engine::Action callback) {
                              "; msg:" + wrj.msg + "; records:" + RecordsText(wrj));
             if (!wrj.records.is_null()) {
                 const std::string level = RecordsText(wrj);
+                using Risk = GlobalEnum::UserRiskLevel;
+                // The reward bridge keeps the level; an unknown answer leaves it as it was.
                 if (level == "high_risk") {
-                    CZelmor::Instance().RiskLevel = GlobalEnum::UserRiskLevel::High;
+                    EventManager::OnRiskLevelKnown().BroadCastEvent(Risk::High);
                 } else if (level == "medium_risk") {
-                    CZelmor::Instance().RiskLevel = GlobalEnum::UserRiskLevel::Medium;
+                    EventManager::OnRiskLevelKnown().BroadCastEvent(Risk::Medium);
                 } else if (level == "low_risk") {
-                    CZelmor::Instance().RiskLevel = GlobalEnum::UserRiskLevel::Low;
+                    EventManager::OnRiskLevelKnown().BroadCastEvent(Risk::Low);
                 } else if (level == "normal") {
-                    CZelmor::Instance().RiskLevel = GlobalEnum::UserRiskLevel::Normal;
+                    EventManager::OnRiskLevelKnown().BroadCastEvent(Risk::Normal);
                 }
             }
             if (!callback.IsEmpty()) {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine/core/World.h"
+#include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
-#include "game/net/NetworkManager.h"
 #include "game/persistence/UserData.h"
 
 namespace {
@@ -63,7 +63,7 @@ void DB::initUserData() {
         UserData::Instance()->newUserData();
     }
     UserData& user = *UserData::Instance();
-    NetworkManager::Instance().maxNum = user.cid == 2 ? 1 : 5;
+    EventManager::OnUserCidKnown().BroadCastEvent(user.cid);
     user.SetLoginDate(Tools::GetServerDate());
     user.updateData();
 }

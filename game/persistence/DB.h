@@ -1,6 +1,6 @@
 #pragma once
-// The local save store: made once at start (by the reward bridge), it creates the record folder;
-// initDB then loads or creates the user record.
+// The local save store: made once at start (by the boot), it creates the record folder; initDB
+// then loads or creates the user record, raises OnUserCidKnown and counts this start.
 
 class DB {
 public:

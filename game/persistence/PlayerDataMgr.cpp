@@ -2,7 +2,6 @@
 
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
-#include "game/net/NetworkManager.h"
 
 namespace {
 
@@ -66,17 +65,17 @@ UserGameContentThree PlayerDataMgr::DayChange(const UserGameContentThree& loaded
 void PlayerDataMgr::SaveUserConentOne() {
     const std::string text = RecordToText(m_UserGameContentOne);
     Tools::Debug(Color::Normal, " ContentOne saveData == " + text);
-    NetworkManager::Instance().SetUserContentInfo(1, text);
+    EventManager::OnContentRecordSaved().BroadCastEvent(1, text);
 }
 
 void PlayerDataMgr::SaveUserConentTwo() {
-    NetworkManager::Instance().SetUserContentInfo(2, RecordToText(m_UserGameContentTwo));
+    EventManager::OnContentRecordSaved().BroadCastEvent(2, RecordToText(m_UserGameContentTwo));
 }
 
 void PlayerDataMgr::SaveUserConentThree() {
     const std::string text = RecordToText(m_UserGameContentThree);
     Tools::Debug(Color::Normal, " ContentThree saveData == " + text);
-    NetworkManager::Instance().SetUserContentInfo(3, text);
+    EventManager::OnContentRecordSaved().BroadCastEvent(3, text);
 }
 
 void PlayerDataMgr::OnChangeNusicState(bool on) {
@@ -127,7 +126,7 @@ void PlayerDataMgr::OnChangeFinishNum() {
     save.curLevel += 1;
     save.passNumToday += 1;
     if (milestone) {
-        NetworkManager::Instance().GetTimesAddEightieth();
+        EventManager::OnEightiethPictureFinished().BroadCastEvent();
     }
 }
 

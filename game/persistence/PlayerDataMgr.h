@@ -1,7 +1,7 @@
 #pragma once
 // The player's progress and economy state: the three content records kept on the server and
 // the read-only profile and balance. Nothing here is written to local files; the content
-// records are uploaded whole by the Save operations.
+// records are handed on whole by the Save operations (the server API uploads them).
 
 #include <string>
 #include <vector>
@@ -31,7 +31,8 @@ public:
     void OnInitContentTwo(const std::string& text);
     void OnInitContentThree(const std::string& text);
 
-    // Upload one record as "content1" .. "content3".
+    // Raise OnContentRecordSaved with the record's index and text ("content1" .. "content3"
+    // for the server API).
     void SaveUserConentOne();
     void SaveUserConentTwo();
     void SaveUserConentThree();
@@ -78,7 +79,8 @@ public:
 
     // Once a day: checkinDays + 1, today's check-in set, records two and three uploaded.
     void OnSetTodayCheck();
-    // A finished picture; the 80th asks for the milestone reward once.
+    // A finished picture; the 80th of the day raises OnEightiethPictureFinished once (the
+    // server API asks for the milestone reward).
     void OnChangeFinishNum();
     void OnChangeTodayFinishNum();
     void OnChangeTodayUseAutoNum();

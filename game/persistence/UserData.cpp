@@ -3,8 +3,7 @@
 #include <optional>
 
 #include "engine/core/World.h"
-#include "game/analytics/CAnalytics.h"
-#include "game/economy/CZelmor.h"
+#include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/StoreBackend.h"
 
@@ -87,7 +86,7 @@ void UserData::updateData() {
     // Whole calendar days between registration and this login.
     const std::int64_t days =
         (LoginDate().Date().Ticks() - RegTime().Date().Ticks()) / DateTime::TicksPerDay;
-    CZelmor::Instance().Day2Retention(static_cast<int>(days));
+    EventManager::OnDaysSinceRegistration().BroadCastEvent(static_cast<int>(days));
 }
 
 void UserData::checkPassDay() {
@@ -99,7 +98,7 @@ void UserData::checkPassDay() {
     lastDay = today;
     logindaycount += 1;
     needsave = true;
-    CAnalytics::Instance().OnLoadingDays();
+    EventManager::OnLoginDayCounted().BroadCastEvent();
 }
 
 bool UserData::SaveToStore() {

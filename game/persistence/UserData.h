@@ -63,9 +63,11 @@ public:
 
     // A new installation: lastDay is today.
     void newUserData();
-    // One start: loginnum + 1, the day check, the day-2 retention report.
+    // One start: loginnum + 1, the day check, then OnDaysSinceRegistration (the reward bridge
+    // reports next-day retention from it).
     void updateData();
-    // Counts a new login day once per calendar day of the server date.
+    // Counts a new login day once per calendar day of the server date and raises
+    // OnLoginDayCounted.
     void checkPassDay();
 
     // The save step: when dirty, clear the mark and write the record. When the write fails the

@@ -1,8 +1,10 @@
 #pragma once
-// The notice and tip panels: toasts, the message dialog and the video-not-ready panel, and the
-// registration of their controllers and widgets for view templates.
+// The notice and tip panels: toasts, the message dialog and the video-not-ready panel, the
+// registration of their controllers and widgets for view templates, and the server layer's
+// tips shown in them.
 
 #include "game/account/tips/CommonTipsPanel.h"
+#include "game/account/tips/NetTipPanels.h"
 #include "game/account/tips/TextTipsPanel.h"
 #include "game/account/tips/TipsVideoPanel.h"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/catalogue/MainItemData.h"
@@ -13,7 +14,6 @@
 #include "game/coloring/scene/CShowOne.h"
 #include "game/coloring/scene/PaintMaterials.h"
 #include "game/coloring/scene/PaintRoot.h"
-#include "game/economy/CZelmor.h"
 #include "game/framework/audio/AudioMgr.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/core/TimeMgr.h"
@@ -21,6 +21,8 @@
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/StoreBackend.h"
+#include "platform/api/Device.h"
+#include "platform/api/Platform.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -185,7 +187,10 @@ void PaintRoot::PaintAuto() {
                 audio->Play("Audio/completed", false, GlobalConfig::AudioEffectVolume);
             }
         }
-        CZelmor::startVibrator(15);
+        // A short vibration; the device decides its length.
+        if (platform::Platform* host = engine::Engine::Current().platform()) {
+            host->device().Vibrate();
+        }
     }
 }
 

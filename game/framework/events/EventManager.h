@@ -3,6 +3,7 @@
 // the player state talk. The events belong to the current World: all of them are made together
 // the first time any is touched and live as long as that World.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@
 // Lets an argument list with commas pass through one macro parameter.
 #define GAME_EVENT_ARGS(...) __VA_ARGS__
 
-// Every event in declaration order: X(name, (argument types)).
+// Every event in declaration order: X(name, (argument types)). The last group is how the save
+// store and the server layer tell the libraries above them what happened, without calling up:
+// a content record saved (its index 1..3 and text), the 80th picture of the day finished, the
+// user record's cid known at start, a new login day counted, the whole days between the
+// registration and this login, the risk level of the RTA answer, and a tip for the player.
 #define GAME_EVENT_LIST(X)                                    \
     X(OnQueueOpenOtherPanel, ())                              \
     X(OnOpenOtherPanel, ())                                   \
@@ -82,7 +87,14 @@
     X(OnShowDailyRedIcon, ())                                 \
     X(OnShowTaskRedIcon, (bool))                              \
     X(OnAdsPlaying, (bool))                                   \
-    X(OnUserAccountInfoRefreshZYB, (const std::string&))
+    X(OnUserAccountInfoRefreshZYB, (const std::string&))      \
+    X(OnContentRecordSaved, (int, const std::string&))        \
+    X(OnEightiethPictureFinished, ())                         \
+    X(OnUserCidKnown, (std::int64_t))                         \
+    X(OnLoginDayCounted, ())                                  \
+    X(OnDaysSinceRegistration, (int))                         \
+    X(OnRiskLevelKnown, (GlobalEnum::UserRiskLevel))          \
+    X(OnNetTipShown, (const NetTip&))
 
 // The World's events, one member per event.
 struct EventRegistry {

@@ -13,3 +13,4 @@ struct Withdrawals;       // withdrawal history answer
 struct WithdrawRecords;   // one withdrawal option
 struct WithdrawPlayList;  // one line of the withdrawal notice ticker
 struct IdentityInfo;      // identity-check result
+struct NetTip;            // a message of the server layer for the player (owned by net)

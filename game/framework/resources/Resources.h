@@ -1,8 +1,10 @@
 #pragma once
 // Resource loading for the game: one loader interface for built-in assets by path, addressed
 // assets (view templates, sprite atlases) delivered later with release, and pictures fetched
-// from the network; plus the sprite and sound shortcuts of ToolsAssets.
+// from the network through the World's network source; plus the sprite and sound shortcuts of
+// ToolsAssets.
 
 #include "game/framework/resources/IResourceMgr.h"
 #include "game/framework/resources/ResourceMgr.h"
 #include "game/framework/resources/ResourcesLoader.h"
+#include "game/framework/resources/ToolsAssets.h"

@@ -1,8 +1,15 @@
 #include "game/framework/resources/ResourcesLoader.h"
 
-#include "engine/ui/Sprite.h"
-#include "game/coloring/PictureLoader.h"
+#include "engine/core/World.h"
 #include "game/framework/utils/Log.h"
+
+namespace {
+
+struct NetSourceSlot {
+    INetAssetSource* source = nullptr;
+};
+
+}  // namespace
 
 void ResourcesLoader::Start() {
     engine::Node::DontDestroyOnLoad(node());
@@ -16,6 +23,14 @@ std::string ResourcesLoader::GetName(const std::string& path) {
 const ResourcesLoader::AddressedLoad* ResourcesLoader::Find(const std::string& address) const {
     auto it = m_LoadDic.find(address);
     return it == m_LoadDic.end() ? nullptr : it->second.get();
+}
+
+void ResourcesLoader::InstallNetSource(INetAssetSource* source) {
+    engine::World::Current().Service<NetSourceSlot>().source = source;
+}
+
+INetAssetSource* ResourcesLoader::NetSource() {
+    return engine::World::Current().Service<NetSourceSlot>().source;
 }
 
 std::shared_ptr<void> ResourcesLoader::LoadErased(const std::string& path, AssetType /*type*/,
@@ -125,43 +140,14 @@ void ResourcesLoader::UnLoadAsset(const std::string& address) {
 
 void ResourcesLoader::LoadByNetErased(const std::string& url, AssetType type, std::type_index want,
                                       ErasedHandler callBack) {
-    auto refuse = [&](const char* expected) {
-        GameLog::Current().Error("LoadByNet " + url + ": the handler must take " + expected);
-    };
-    switch (type) {
-        case AssetType::Sprite: {
-            if (want != std::type_index(typeid(engine::ui::Sprite))) {
-                return refuse("a sprite");
-            }
-            auto wrap = [url, callBack](std::shared_ptr<engine::Texture> texture) {
-                const float w = static_cast<float>(texture->width());
-                const float h = static_cast<float>(texture->height());
-                callBack(std::make_shared<engine::ui::Sprite>(GetName(url), texture,
-                                                              engine::Rect{0, 0, w, h}));
-            };
-            StartCoroutine(PictureLoader::LoadAssetsTexture(
-                url, PictureLoader::TextureHandler::Keyed(this, std::move(wrap))));
-            return;
-        }
-        case AssetType::Texture: {
-            if (want != std::type_index(typeid(engine::Texture))) {
-                return refuse("a texture");
-            }
-            auto pass = [callBack](std::shared_ptr<engine::Texture> texture) { callBack(texture); };
-            StartCoroutine(PictureLoader::LoadAssetsTexture(
-                url, PictureLoader::TextureHandler::Keyed(this, std::move(pass))));
-            return;
-        }
-        case AssetType::Jvg: {
-            if (want != std::type_index(typeid(SvgHead))) {
-                return refuse("a picture (SvgHead)");
-            }
-            auto pass = [callBack](std::shared_ptr<SvgHead> head) { callBack(head); };
-            StartCoroutine(PictureLoader::LoadAssetsJvg(
-                url, PictureLoader::JvgHandler::Keyed(this, std::move(pass))));
-            return;
-        }
-        default:
-            return;  // other kinds do not come from the network
+    INetAssetSource* source = NetSource();
+    if (!source) {
+        GameLog::Current().Error("LoadByNet " + url +
+                                 ": no network source in this World (PictureLoader::Install "
+                                 "installs the picture loader's)");
+        return;
+    }
+    if (std::optional<engine::Routine> load = source->LoadByNet(url, type, want, callBack)) {
+        StartCoroutine(std::move(*load));
     }
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The loader used everywhere: built-in assets by path from the asset store, addressed loads
-// recorded by address until released, pictures from the network through the picture loader.
-// Kept across scene loads.
+// recorded by address until released, pictures from the network through the World's network
+// source (the picture loader's). Kept across scene loads.
 
 #include <map>
 #include <memory>
 #include <string>
 
 #include "game/framework/core/Singleton.h"
+#include "game/framework/resources/INetAssetSource.h"
 #include "game/framework/resources/IResourceMgr.h"
 
 class ResourcesLoader : public Singleton<ResourcesLoader>, public IResourceMgr {
@@ -32,6 +33,10 @@ public:
 
     // The recorded load for an address, or null.
     const AddressedLoad* Find(const std::string& address) const;
+
+    // Where LoadByNet fetches from in the current World (not owned); null: nowhere.
+    static void InstallNetSource(INetAssetSource* source);
+    static INetAssetSource* NetSource();
 
 protected:
     void Start() override;

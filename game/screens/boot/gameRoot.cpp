@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "game/account/tips/NetTipPanels.h"
 #include "game/analytics/CAnalytics.h"
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
@@ -64,8 +65,17 @@ void gameRoot::Awake() {
         mem = host->device().systemMemoryMB();
         host->device().SetTargetFrameRate(60);
     }
+    // The services above the save store and the server layer hear of their news from here on,
+    // before the store is made and the first request is sent.
+    NetworkManager::ListenToSaveStore();
+    CAnalytics::ListenToSaveStore();
+    CZelmor::ListenToGameEvents();
+    AttachNetTipPanels();
     CAnalytics::Instance().InitAnalytic();
     CZelmor::Instance();
+    // Made with the bridge: the local save store and the language folder.
+    DB::Create();
+    globalData::lang() = "zh";
 }
 
 void gameRoot::Start() {

@@ -66,6 +66,8 @@ public:
     bool configReady() const { return m_configReady; }
 
 protected:
+    // Attaches the services to the events of the libraries below them, makes the analytics
+    // facade, the reward bridge and the local save store.
     void Awake() override;
     void Start() override;
     void Update() override;

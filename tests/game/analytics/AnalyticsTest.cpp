@@ -37,6 +37,7 @@ protected:
         auto standIn = std::make_unique<RecordingNetwork>();
         network = standIn.get();
         NetworkManager::Install(std::move(standIn));
+        NetworkManager::ListenToSaveStore();  // as the boot attaches it in the game
         Tools::SetServerClock(DateTime(2023, 4, 7, 10, 0, 0), engine::Time::Current().time);
     }
 

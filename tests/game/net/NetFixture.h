@@ -1,6 +1,7 @@
 #pragma once
 // A fresh World on the headless host with its data directory in a temporary folder, a user
 // record, the curl client installed in the transport, an analytics recorder and captured logs.
+// The server API hears of the save store's records as the boot arranges it in the game.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@ protected:
         UserData::SetInstance(std::make_unique<UserData>());
         CWebRequest::InstallHttpClient(&client);
         CAnalytics::SetSink(&analytics);
+        NetworkManager::ListenToSaveStore();
     }
     ~NetTest() override {
         CWebRequest::InstallHttpClient(nullptr);

@@ -22,14 +22,4 @@ TEST_F(GlobalDataTest, AddressesComeFromTheDeploymentSettings) {
     EXPECT_EQ(globalData::GetImageLoaclPath(), "file://" + m_dir.string() + "/wx");
 }
 
-TEST_F(GlobalDataTest, MakingTheRewardBridgeMakesTheSaveStore) {
-    CZelmor::Install(nullptr);
-    EXPECT_EQ(DB::inst(), nullptr);
-    globalData::lang() = "en";
-    CZelmor::Instance();
-    EXPECT_NE(DB::inst(), nullptr);
-    EXPECT_EQ(globalData::lang(), "zh");
-    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "gamedb"));
-}
-
 }  // namespace

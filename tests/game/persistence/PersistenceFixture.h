@@ -1,6 +1,7 @@
 #pragma once
 // A fresh World with its data directory in a new temporary folder, durable files, and
-// recording stand-ins for the server API, the analytics facade and the reward bridge.
+// recording stand-ins for the server API, the analytics facade and the reward bridge, which
+// hear the save store's events as the boot attaches them in the game.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -58,6 +59,9 @@ protected:
         auto zelmorStandIn = std::make_unique<RecordingZelmor>();
         zelmor = zelmorStandIn.get();
         CZelmor::Install(std::move(zelmorStandIn));
+        NetworkManager::ListenToSaveStore();
+        CAnalytics::ListenToSaveStore();
+        CZelmor::ListenToGameEvents();
 
         SetServerDate(DateTime(2023, 4, 7, 10, 0, 0));
     }

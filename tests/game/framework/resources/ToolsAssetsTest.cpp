@@ -1,4 +1,4 @@
-#include "game/framework/utils/ToolsAssets.h"
+#include "game/framework/resources/ToolsAssets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,12 @@
-// Server tips reach the tip panels when the panel manager runs, and never create it.
+// Server tips are kept, logged and raised for whoever shows them, without any panel manager.
 
 #include "game/net/NetTips.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/ui/UI.h"
-#include "game/account/tips/Tips.h"
+#include "engine/core/World.h"
+#include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Log.h"
-#include "game/ui/UI.h"
 
 namespace {
 
@@ -17,12 +15,7 @@ struct NetTipsTest : ::testing::Test {
         GameLog::Current().echoToStdout = false;
         GameLog::Current().writeToFile = false;
     }
-    void Frame() {
-        now += 1.0 / 60.0;
-        engine::Engine::Current().loop().RunFrameAt(now);
-    }
     engine::World world;
-    double now = 0.0;
 };
 
 TEST_F(NetTipsTest, WithoutAPanelManagerTipsAreOnlyKept) {
@@ -31,24 +24,21 @@ TEST_F(NetTipsTest, WithoutAPanelManagerTipsAreOnlyKept) {
     EXPECT_EQ(NetTips::Shown()[0].text, "登录成功");
 }
 
-TEST_F(NetTipsTest, RunningPanelManagerShowsTextAndCommonTips) {
-    Frame();
-    UIManager* ui = UIManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    NetTips::ShowTextTip("获取场景策略列表失败");
-    NetTips::ShowCommonTip("恭喜您,提现成功!", 1, false);
-    Frame();
-    TextTipsPanel* text = ui->GetPanel<TextTipsPanel>();
-    ASSERT_NE(text, nullptr);
-    auto* textParam = dynamic_cast<TextTipsPanelParam*>(text->mOpenParam.get());
-    ASSERT_NE(textParam, nullptr);
-    EXPECT_EQ(textParam->TipsStr, "获取场景策略列表失败");
-    CommonTipsPanel* common = ui->GetPanel<CommonTipsPanel>();
-    ASSERT_NE(common, nullptr);
-    auto* commonParam = dynamic_cast<CommonTipsPanelParam*>(common->mOpenParam.get());
-    ASSERT_NE(commonParam, nullptr);
-    EXPECT_EQ(commonParam->TipStr, "恭喜您,提现成功!");
-    EXPECT_FALSE(commonParam->isShowCloseBtn);
+TEST_F(NetTipsTest, EveryTipIsRaisedWithItsKindAndButtons) {
+    std::vector<NetTip> raised;
+    auto release =
+        EventManager::OnNetTipShown().Subscribe(engine::Delegate<void(const NetTip&)>::Keyed(
+            this, [&raised](const NetTip& tip) { raised.push_back(tip); }));
+    NetTips::ShowTextTip("登录成功");
+    NetTips::ShowCommonTip("恭喜您,提现成功!", 2, false);
+    ASSERT_EQ(raised.size(), 2u);
+    EXPECT_EQ(raised[0].kind, NetTip::Kind::Text);
+    EXPECT_EQ(raised[0].text, "登录成功");
+    EXPECT_EQ(raised[1].kind, NetTip::Kind::Common);
+    EXPECT_EQ(raised[1].text, "恭喜您,提现成功!");
+    EXPECT_EQ(raised[1].buttons, 2);
+    EXPECT_FALSE(raised[1].closeable);
+    EXPECT_EQ(NetTips::Shown().size(), 2u);
 }
 
 }  // namespace

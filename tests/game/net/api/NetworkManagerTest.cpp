@@ -29,6 +29,8 @@ protected:
         auto standIn = std::make_unique<RecordingAnalytics>();
         recorder = standIn.get();
         CAnalytics::Install(std::move(standIn));
+        // The reward bridge keeps the risk level, as the boot attaches it in the game.
+        CZelmor::ListenToGameEvents();
     }
 
     NetworkManager& net() { return NetworkManager::Instance(); }

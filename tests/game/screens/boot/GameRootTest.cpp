@@ -19,6 +19,7 @@
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/UserData.h"
+#include "game/persistence/globalData.h"
 #include "game/screens/boot/BootSeams.h"
 #include "game/screens/boot/gameRoot.h"
 #include "platform/headless/HeadlessHost.h"
@@ -78,6 +79,23 @@ protected:
 private:
     std::filesystem::path m_dir;
 };
+
+// The root wakes first in the main scene: it makes the reward bridge, the local save store
+// with its folder, and sets the language folder.
+TEST(GameRootAwakeTest, WakingTheRootMakesTheSaveStore) {
+    engine::World world;
+    platform::HeadlessHost host{engine::Engine::Current()};
+    const std::filesystem::path dir = test_support::FreshDataDirectory("gameroot_awake_");
+    StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
+    EXPECT_EQ(DB::inst(), nullptr);
+    globalData::lang() = "en";
+    engine::Node::Create("gameRoot")->AddComponent<gameRoot>();
+    EXPECT_NE(DB::inst(), nullptr);
+    EXPECT_EQ(globalData::lang(), "zh");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "gamedb"));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
 
 TEST_F(GameRootTest, FieldOfViewFollowsTheScreenAspect) {
     struct Case {
