@@ -47,3 +47,13 @@ function(game_add_bench)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   game_target_warnings(${ARG_NAME})
 endfunction()
+
+# game_add_fixture(NAME name [DEPS ...])
+# A header-only test fixture that the tests of other folders include: an interface library
+# made in the fixture's folder, so its users link it and get what it needs.
+function(game_add_fixture)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  add_library(${ARG_NAME} INTERFACE)
+  target_include_directories(${ARG_NAME} INTERFACE ${GAME_SOURCE_ROOT})
+  target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPS})
+endfunction()

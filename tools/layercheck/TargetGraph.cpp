@@ -71,7 +71,9 @@ std::vector<const Target*> TargetGraph::OwnersOf(const std::string& file) const 
                 const bool compilesHere =
                     std::any_of(target->sources.begin(), target->sources.end(),
                                 [&](const std::string& s) { return FolderOf(s) == folder; });
-                if (compilesHere) {
+                // A header-only (interface) library owns the headers of the folder it is made
+                // in: that is how shared test fixtures are linked.
+                if (compilesHere || target->type == "INTERFACE_LIBRARY") {
                     owners.push_back(target);
                 }
             }

@@ -5,7 +5,8 @@
 // A file's owners:
 //  1. the targets that compile it, or that compile its sibling source (X.h -> X.cpp);
 //  2. else the targets made in the deepest folder holding the file; if several are made there,
-//     those that compile a source in the file's own folder, else all of them.
+//     those that compile a source in the file's own folder and the interface (header-only)
+//     libraries made there, else all of them.
 // A file with several owners may be used by a target that can see any one of them.
 
 #include <map>

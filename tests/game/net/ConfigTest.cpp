@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/net/CaptureServer.h"
+#include "tests/support/CaptureServer.h"
 #include "tests/game/net/NetFixture.h"
 
 namespace {

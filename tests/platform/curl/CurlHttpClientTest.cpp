@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "apps/sandbox/Server.h"
-#include "tests/game/net/CaptureServer.h"
+#include "tests/support/CaptureServer.h"
 #include "tests/support/TestCertificate.h"
 
 namespace {

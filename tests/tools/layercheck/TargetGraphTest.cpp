@@ -43,6 +43,9 @@ layercheck::Manifest SampleManifest() {
              {{"pack_lib", false}, {"resources", false}}),
         Make("bundle", "INTERFACE_LIBRARY", "game/framework", {}, {},
              {{"utils", false}, {"resources", false}}),
+        // A test program and the header-only fixture other test programs link.
+        Make("test_store", "EXECUTABLE", "tests/store", {"tests/store/StoreTest.cpp"}),
+        Make("test_store_fixture", "INTERFACE_LIBRARY", "tests/store", {}, {}, {{"utils", false}}),
     };
     return m;
 }
@@ -64,6 +67,7 @@ TEST(TargetGraph, OwnersFollowSiblingSourcesThenTheDeepestFolder) {
         {"tools/pack/Shared.h", {"pack_lib", "pack"}},  // both compile sources in the folder
         {"tools/pack/detail/Deep.h", {"pack_lib", "pack"}},
         {"platform/api/Clock.h", {"api"}},
+        {"tests/store/StoreFixture.h", {"test_store", "test_store_fixture"}},
         {"game/orphan/Orphan.h", {}},
     };
     for (const auto& c : cases) {

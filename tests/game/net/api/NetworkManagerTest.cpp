@@ -8,7 +8,7 @@
 #include "game/framework/events/EventManager.h"
 #include "game/net/NetTips.h"
 #include "game/persistence/PlayerDataMgr.h"
-#include "tests/game/net/CaptureServer.h"
+#include "tests/support/CaptureServer.h"
 #include "tests/game/net/NetFixture.h"
 
 namespace {

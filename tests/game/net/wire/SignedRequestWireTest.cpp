@@ -7,7 +7,7 @@
 
 #include "game/framework/config/GlobalConfig.h"
 #include "game/persistence/OnlyOnce.h"
-#include "tests/game/net/CaptureServer.h"
+#include "tests/support/CaptureServer.h"
 #include "tests/game/net/NetFixture.h"
 
 namespace {
