@@ -1,6 +1,7 @@
 #pragma once
 // The engine's core: the World, the scene graph (Node, Component, Ref), transforms, scenes,
 // the frame loop with its phases, engine time and routines. Include this for all of it.
+// May use: platform/api only; every other engine folder builds on this one.
 
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"

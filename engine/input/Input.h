@@ -2,6 +2,7 @@
 // Touch input: the platform's touches turned into gestures. Recognisers (tap, pan, swipe,
 // pinch, long press) are plain state fed touch by touch and updated once per frame; a
 // GestureHost referees which of them may run at the same time.
+// May use: engine/core and platform/api.
 
 #include "engine/input/GestureConstants.h"
 #include "engine/input/GestureHost.h"

@@ -2,6 +2,7 @@
 // The engine's render model: meshes, textures, render textures, shaders and materials kept on
 // the CPU side; cameras and mesh renderers in the scene; and the render system that turns
 // them into passes of the platform renderer each frame.
+// May use: engine/core and platform/api.
 
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"

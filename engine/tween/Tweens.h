@@ -2,6 +2,7 @@
 // Tweens: values, nodes and UI properties animated over engine time with easing, delays,
 // loops and sequences. TweenManager::Current() runs them each frame; NodeTweens.h has the
 // ready-made ones.
+// May use: engine/core and engine/render.
 
 #include "engine/tween/ColorTween.h"
 #include "engine/tween/Easing.h"

@@ -2,6 +2,7 @@
 // The UI toolkit: rect layout, canvases with a scaler to a reference resolution, images, raw
 // images, rich texts, buttons, toggles, sliders, text fields, scroll views, a recycling grid,
 // rect masks, pointer routing to the topmost hit, and view templates built from JSON.
+// May use: engine/core, assets, render, text, tween, input and platform/api.
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -3,6 +3,8 @@
 // operations and never depends on a result. It keeps the vocabulary (user attribute names,
 // milestone tables) and hands each attribute batch, funnel event and milestone to the World's
 // analytics sink as one JSON record; without a sink they are dropped.
+// May use: persistence, the framework, engine/core and platform/api (the sink); the transport
+// hands it the configuration values it needs.
 
 #include <map>
 #include <memory>

@@ -2,6 +2,8 @@
 // The coloring engine: picture files and the in-memory picture read from them. A picture is
 // a set of named layers; block layers carry the paintable regions with their target colours
 // and number-label places, line and decoration layers the rest.
+// May use: persistence (the cache folder), the framework, engine/core, render and ui, and
+// platform/api.
 
 #include <cmath>
 #include <cstdint>

@@ -3,6 +3,7 @@
 // application's activity. The far side belongs to the platform: this side names the calls and
 // keeps the state the game reads. Libraries below tell it what happened through events (the
 // days since the registration, the RTA risk level); see ListenToGameEvents.
+// May use: persistence, the framework, engine/core and platform/api.
 
 #include <map>
 #include <memory>

@@ -2,6 +2,9 @@
 // The server API of the game: one operation per endpoint, each building its request, sending
 // it through the transport (CWebRequest) as a routine hosted by this service, and applying the
 // answer to the player data, the events and the tips.
+// The server layer (this folder) may use net/protocol, persistence, catalogue, analytics,
+// coloring (picture loads), the framework, engine/core and ui, and platform/api. What the
+// player must be told leaves as NetTips events, never as panels.
 
 #include <any>
 #include <map>

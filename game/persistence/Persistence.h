@@ -2,6 +2,9 @@
 // Persistence and player state: the local save store (scrambled record files in the "gamedb"
 // folder), the local user record with its once-only flags, the endpoint settings, and the
 // player's content records kept on the server.
+// May use: the framework, the records of net/protocol, engine/core and platform/api. It never
+// calls up: a record saved, the 80th picture or a login day is raised as an event that the
+// server API, analytics and the ad bridge listen to.
 
 #include "game/persistence/DB.h"
 #include "game/persistence/OnlyOnce.h"

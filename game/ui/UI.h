@@ -2,6 +2,7 @@
 // The panel framework: panels with their controllers and arguments, the panel manager with its
 // stack, mask and drawing orders, pointer handler lists, the game's small widgets, screen
 // adaptation and the UI node helpers.
+// May use: engine/ui, engine/tween and the framework.
 
 #include "game/ui/AdaptUICamera.h"
 #include "game/ui/PanelViewLoader.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The analytics sinks of the hosts: the headless recorder and the desktop's log file.
+// A backend: may use platform/api and the outside library it wraps; the app chooses it.
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 // What a host (desktop window, headless test host, phone) provides to the engine and game.
+// The interfaces of this folder use nothing else of the project: the engine and the game
+// depend on them, and the backends in the other platform folders implement them.
 
 #include "platform/api/AudioDevice.h"
 #include "platform/api/Clock.h"

@@ -3,6 +3,7 @@
 // answer is delivered on the thread that polls (the main thread, once per frame). Connections
 // are reused between requests to the same host. TLS peers are always verified; a test
 // certificate is trusted through the CA file setting, never by turning verification off.
+// A backend: may use platform/api and the outside library it wraps; the app chooses it.
 
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 // Offscreen graphics for the headless host and tests: an EGL surfaceless GLES 3 context
 // (Mesa's llvmpipe when there is no GPU) with the GLES renderer drawing into an offscreen
 // screen, or the null renderer when no EGL display can be had.
+// A backend: may use platform/api and the outside library it wraps; the app chooses it.
 
 #include <memory>
 #include <string>

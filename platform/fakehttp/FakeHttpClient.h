@@ -2,6 +2,7 @@
 // A file-serving HTTP client for tests and the offline host: answers GET requests from files
 // in folders or from bytes in memory, by URL, fails on demand, and completes every call on the
 // next Poll(). It records every request, so a test can tell what went over the "network".
+// A backend: may use platform/api and the outside library it wraps; the app chooses it.
 
 #include <map>
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 // OpenGL ES 3.0 implementation of platform::Renderer, shared by the desktop window and the
 // headless host. It needs a current GLES 3 context on the calling thread for its whole life.
+// A backend: may use platform/api and the outside library it wraps; the app chooses it.
 
 #include <memory>
 #include <string>

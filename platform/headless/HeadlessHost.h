@@ -2,6 +2,7 @@
 // The headless host: a Platform with a virtual clock, scripted touches and recording fakes,
 // that runs a HostLoop (the engine's frame loop) on demand. host.Advance(1.8) at 60 frames per
 // second runs exactly 108 frames and 90 fixed steps; nothing waits on the wall clock.
+// A backend: may use platform/api only; it drives the engine through HostLoop.
 
 #include <cstdint>
 #include <memory>

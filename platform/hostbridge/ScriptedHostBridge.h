@@ -3,6 +3,7 @@
 // "WechatLogin" call with a scripted authorisation result for gameRoot.weChatLogin, shows the
 // agreement text on "showAgreeDialog" (as a line of output), and counts both. No native ad
 // network is offered and vibration stays a recorded no-op of the device.
+// A backend: may use platform/api and the headless host's fakes.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 // The image codecs behind platform::ImageCodec: PNG through libpng's simplified API and
 // JPEG through libjpeg-turbo, both decoding straight into 8-bit RGBA.
+// A backend: may use platform/api and the outside library it wraps; the app chooses it.
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,7 @@
 #pragma once
 // POSIX backend of the platform: files of the data directory written durably, the
 // preferences store kept as one file there, and SIGTERM / SIGINT as an orderly quit.
+// A backend: may use platform/api and the outside library it wraps; the app chooses it.
 
 #include "platform/api/Files.h"
 

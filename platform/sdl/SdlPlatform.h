@@ -3,6 +3,8 @@
 // context, SDL_mixer audio (silent when there is no sound output) and the desktop host bridge.
 // PumpEvents reports focus changes and minimising to the frame loop, and a closed window (or
 // the `stopWhen` hook, e.g. a termination signal) as the application quitting.
+// A backend: may use platform/api, the GLES renderer, the EGL leak list, the host bridge and
+// SDL audio, and SDL2 itself; it drives the engine through HostLoop.
 
 #include <functional>
 #include <memory>

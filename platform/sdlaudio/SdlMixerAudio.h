@@ -2,6 +2,7 @@
 // The desktop's audio device over SDL_mixer: its channels are the voices. Clips (Ogg Vorbis or
 // WAV files) are decoded once and kept; relative clip paths are taken from a root folder. A
 // voice id names one playback, so an old id never reaches the channel's next sound.
+// A backend: may use platform/api and the outside library it wraps; the app chooses it.
 
 #include <map>
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 // FreeType + HarfBuzz behind platform::FontFace, libunibreak behind platform::LineBreaker,
 // and finding the game's font file (COLORGAME_FONT, else fontconfig's "Noto Sans CJK SC").
+// A backend: may use platform/api and the outside library it wraps; the app chooses it.
 
 #include <memory>
 #include <string>

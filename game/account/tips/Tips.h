@@ -2,6 +2,7 @@
 // The notice and tip panels: toasts, the message dialog and the video-not-ready panel, the
 // registration of their controllers and widgets for view templates, and the server layer's
 // tips shown in them.
+// May use: game/ui, and net for the tips the server layer raises.
 
 #include "game/account/tips/CommonTipsPanel.h"
 #include "game/account/tips/NetTipPanels.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The prop-reward panel: shows how many automatic-colouring props were given and, when it
 // closes, adds them to the player's count and tells whoever opened it.
+// May use: game/ui, persistence and the framework.
 
 #include <memory>
 #include <vector>

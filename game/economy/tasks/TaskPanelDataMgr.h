@@ -1,6 +1,7 @@
 #pragma once
 // Tasks and achievements: definitions, claim states and the player's level. So far only the
 // level table ("GameConfigJson/LevelReward") and the level rules that the picture viewer reads.
+// May use: the framework and engine/core.
 
 #include <string>
 #include <string_view>

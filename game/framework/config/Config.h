@@ -1,6 +1,7 @@
 #pragma once
 // Global settings and enumerations: the shared enumerations with their names as text, the
 // deployment settings file, and the constant holders GlobalConfig, GameConfig and PathConfig.
+// May use: engine/core.
 
 #include "game/framework/config/DeploymentSettings.h"
 #include "game/framework/config/GameConfig.h"

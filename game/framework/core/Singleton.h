@@ -3,6 +3,7 @@
 // audio, ...). Instance() finds the node carrying a T, or makes one named after T. Once that
 // node is destroyed the `Destory` flag of T is set and Instance() returns null for the rest
 // of the World's life. The state belongs to the current World, so a new World starts clean.
+// The framework's core (this folder) may use engine/core and framework/utils.
 
 #include <mutex>
 #include <string>

@@ -26,6 +26,7 @@
 //
 // Field types: bool, integer types, float, double, std::string, enums, nested records,
 // std::vector<T>, std::map<std::string, T>, std::optional<T>, and nlohmann::json (kept as is).
+// May use: nothing of the project (nlohmann/json underneath).
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
 // Utilities shared by the whole game: Tools (log, notification, dates on the server clock,
 // conversions, hashing, files), the number formatter, DateTime, the log and the save scrambler.
+// May use: engine/core, framework/config and framework/json.
 
 #include "game/framework/utils/CChangeStr.h"
 #include "game/framework/utils/DateTime.h"

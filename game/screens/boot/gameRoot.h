@@ -3,6 +3,7 @@
 // panel, runs the start-up pop-up queue once the reward HUD is up, tracks the screens the
 // player is in for the exit report, saves on focus loss, pause and quit, and receives the host
 // application's WeChat authorisation result.
+// The boot (this folder) may use every game library below the screens, and screens/main.
 
 #include <array>
 #include <deque>
