@@ -4,6 +4,7 @@
 // headless autoplay when no display is set or the window cannot be opened.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 
 #include "apps/colorgame/cli/CommandLine.h"
@@ -116,5 +117,11 @@ int main(int argc, char** argv) {
         colorgame::PrintHelp(stdout);
         return 0;
     }
-    return RunMode(*line);
+    // What a mode cannot recover from ends the run here, with its reason.
+    try {
+        return RunMode(*line);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "colorgame: %s\n", error.what());
+        return 1;
+    }
 }

@@ -147,12 +147,7 @@ int Run(const Options& options) {
         return kNoWindow;
     }
     GameLog::Current().echoToStdout = false;
-    try {
-        return Play(options, *host, bridge);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "colorgame: %s\n", error.what());
-        return 1;
-    }
+    return Play(options, *host, bridge);
 }
 
 }  // namespace desktop

@@ -191,56 +191,50 @@ int RunHeadless(const Options& options) {
 }
 
 int RunWindow(const Options& options) {
-    try {
-        colorgame::AppHost::Options hostOptions;
-        hostOptions.title = "colorgame gallery";
-        colorgame::AppHost host(hostOptions);
-        engine::Node* holder = MakeBackdrop();
-        int failures = 0;
-        std::vector<Page> pages = BuildPages(holder, options.templates, failures);
-        if (pages.empty()) {
-            std::fprintf(stderr, "colorgame: no view templates found\n");
-            return 1;
-        }
-        std::size_t current = 0;
-        ShowPage(pages, current, true);
-        std::printf(
-            "colorgame: %s (arrow keys, or a tap on the right or left edge, for the next or "
-            "previous view)\n",
-            pages[current].name.c_str());
-        bool rightWasDown = false;
-        bool leftWasDown = false;
-        host.Run(0, [&] {
-            // The window takes the events; the keyboard state they leave behind is enough here.
-            const Uint8* keys = SDL_GetKeyboardState(nullptr);
-            const bool rightDown = keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_DOWN];
-            const bool leftDown = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_UP];
-            if (rightDown && !rightWasDown) {
-                Turn(pages, current, 1);
-            }
-            if (leftDown && !leftWasDown) {
-                Turn(pages, current, -1);
-            }
-            rightWasDown = rightDown;
-            leftWasDown = leftDown;
-            const float width = static_cast<float>(host.window().window().drawableWidth());
-            for (const engine::input::Touch& t :
-                 engine::input::InputSystem::Current().frameTouches()) {
-                if (t.phase != engine::input::TouchPhase::Ended) {
-                    continue;
-                }
-                const int step =
-                    t.position.x > width * 0.85f ? 1 : (t.position.x < width * 0.15f ? -1 : 0);
-                if (step != 0) {
-                    Turn(pages, current, step);
-                }
-            }
-        });
-        return failures > 0 ? ReportFailures(failures) : 0;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "colorgame: %s\n", error.what());
+    colorgame::AppHost::Options hostOptions;
+    hostOptions.title = "colorgame gallery";
+    colorgame::AppHost host(hostOptions);
+    engine::Node* holder = MakeBackdrop();
+    int failures = 0;
+    std::vector<Page> pages = BuildPages(holder, options.templates, failures);
+    if (pages.empty()) {
+        std::fprintf(stderr, "colorgame: no view templates found\n");
         return 1;
     }
+    std::size_t current = 0;
+    ShowPage(pages, current, true);
+    std::printf(
+        "colorgame: %s (arrow keys, or a tap on the right or left edge, for the next or "
+        "previous view)\n",
+        pages[current].name.c_str());
+    bool rightWasDown = false;
+    bool leftWasDown = false;
+    host.Run(0, [&] {
+        // The window takes the events; the keyboard state they leave behind is enough here.
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        const bool rightDown = keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_DOWN];
+        const bool leftDown = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_UP];
+        if (rightDown && !rightWasDown) {
+            Turn(pages, current, 1);
+        }
+        if (leftDown && !leftWasDown) {
+            Turn(pages, current, -1);
+        }
+        rightWasDown = rightDown;
+        leftWasDown = leftDown;
+        const float width = static_cast<float>(host.window().window().drawableWidth());
+        for (const engine::input::Touch& t : engine::input::InputSystem::Current().frameTouches()) {
+            if (t.phase != engine::input::TouchPhase::Ended) {
+                continue;
+            }
+            const int step =
+                t.position.x > width * 0.85f ? 1 : (t.position.x < width * 0.15f ? -1 : 0);
+            if (step != 0) {
+                Turn(pages, current, step);
+            }
+        }
+    });
+    return failures > 0 ? ReportFailures(failures) : 0;
 }
 
 }  // namespace

@@ -218,18 +218,13 @@ int RunHeadless(const Options& options) {
 }
 
 int RunWindow(const Options& options) {
-    try {
-        colorgame::AppHost host(colorgame::AppHost::Options{});
-        Game game;
-        game.Start();
-        host.Run(options.frames);
-        UiMainDataMgr::Instance().SaveMainData();
-        PaintRoot::Instance()->Clear();
-        return 0;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "colorgame: %s\n", error.what());
-        return 1;
-    }
+    colorgame::AppHost host(colorgame::AppHost::Options{});
+    Game game;
+    game.Start();
+    host.Run(options.frames);
+    UiMainDataMgr::Instance().SaveMainData();
+    PaintRoot::Instance()->Clear();
+    return 0;
 }
 
 }  // namespace

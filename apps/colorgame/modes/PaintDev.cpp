@@ -121,36 +121,26 @@ int RunHeadless(const Options& options) {
     hostOptions.height = 2560;
     hostOptions.text = false;
     colorgame::AppHost host(hostOptions);
-    try {
-        Session s = Open(options, codec);
-        host.headlessHost().Advance(0.5);  // pieces of the first colours
-        colorgame::ScriptRunner script(host, colorgame::ScriptRunner::Options{});
-        AddCommands(script, host, s);
-        const int status = script.Run(options.script);
-        s.paint->Clear();
-        host.headlessHost().RunFrames(1);
-        return status;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "colorgame: %s\n", error.what());
-        return 1;
-    }
+    Session s = Open(options, codec);
+    host.headlessHost().Advance(0.5);  // pieces of the first colours
+    colorgame::ScriptRunner script(host, colorgame::ScriptRunner::Options{});
+    AddCommands(script, host, s);
+    const int status = script.Run(options.script);
+    s.paint->Clear();
+    host.headlessHost().RunFrames(1);
+    return status;
 }
 
 int RunWindow(const Options& options) {
-    try {
-        const platform::StdImageCodec codec;
-        colorgame::AppHost::Options hostOptions;
-        hostOptions.title = "colorgame - paint";
-        hostOptions.text = false;
-        colorgame::AppHost host(hostOptions);
-        Session s = Open(options, codec);
-        host.Run(options.frames);
-        s.paint->Clear();
-        return 0;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "colorgame: %s\n", error.what());
-        return 1;
-    }
+    const platform::StdImageCodec codec;
+    colorgame::AppHost::Options hostOptions;
+    hostOptions.title = "colorgame - paint";
+    hostOptions.text = false;
+    colorgame::AppHost host(hostOptions);
+    Session s = Open(options, codec);
+    host.Run(options.frames);
+    s.paint->Clear();
+    return 0;
 }
 
 }  // namespace

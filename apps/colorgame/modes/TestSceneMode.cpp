@@ -24,15 +24,10 @@ int RunHeadless(const Options& options) {
     hostOptions.height = 2560;
     hostOptions.text = false;  // the scene draws its text with the font itself
     colorgame::AppHost host(hostOptions);
-    try {
-        Build(codec, fonts->font.get(), &fonts->breaker);
-        host.headlessHost().RunFrames(1);
-        if (!host.WriteScreen(options.screenshot, false)) {
-            std::fprintf(stderr, "colorgame: cannot write %s\n", options.screenshot.c_str());
-            return 1;
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "colorgame: %s\n", error.what());
+    Build(codec, fonts->font.get(), &fonts->breaker);
+    host.headlessHost().RunFrames(1);
+    if (!host.WriteScreen(options.screenshot, false)) {
+        std::fprintf(stderr, "colorgame: cannot write %s\n", options.screenshot.c_str());
         return 1;
     }
     std::printf("colorgame: wrote %s (%dx%d, %s)\n", options.screenshot.c_str(), hostOptions.width,
@@ -41,30 +36,25 @@ int RunHeadless(const Options& options) {
 }
 
 int RunWindow(const Options& options) {
-    try {
-        const platform::StdImageCodec codec;
-        std::unique_ptr<colorgame::Fonts> fonts = colorgame::LoadFonts();
-        colorgame::AppHost::Options hostOptions;
-        hostOptions.text = false;
-        colorgame::AppHost host(hostOptions);
-        std::printf("colorgame: %dx%d window, %s\n", host.window().window().drawableWidth(),
-                    host.window().window().drawableHeight(), host.graphicsDescription().c_str());
-        // The scene is laid out for the reference screen; the window shows it scaled to fit.
-        const Scene scene = Build(codec, fonts->font.get(), &fonts->breaker);
-        scene.camera->orthographicSize =
-            static_cast<float>(platform::SdlWindow::kReferenceHeight) / kPixelsPerUnit * 0.5f;
-        int frame = 0;
-        host.Run(options.frames, [&] {
-            if (options.frames > 0 && ++frame == options.frames && !options.screenshot.empty()) {
-                host.WriteScreen(options.screenshot, false);
-            }
-        });
-        host.Quit();
-        return 0;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "colorgame: %s\n", error.what());
-        return 1;
-    }
+    const platform::StdImageCodec codec;
+    std::unique_ptr<colorgame::Fonts> fonts = colorgame::LoadFonts();
+    colorgame::AppHost::Options hostOptions;
+    hostOptions.text = false;
+    colorgame::AppHost host(hostOptions);
+    std::printf("colorgame: %dx%d window, %s\n", host.window().window().drawableWidth(),
+                host.window().window().drawableHeight(), host.graphicsDescription().c_str());
+    // The scene is laid out for the reference screen; the window shows it scaled to fit.
+    const Scene scene = Build(codec, fonts->font.get(), &fonts->breaker);
+    scene.camera->orthographicSize =
+        static_cast<float>(platform::SdlWindow::kReferenceHeight) / kPixelsPerUnit * 0.5f;
+    int frame = 0;
+    host.Run(options.frames, [&] {
+        if (options.frames > 0 && ++frame == options.frames && !options.screenshot.empty()) {
+            host.WriteScreen(options.screenshot, false);
+        }
+    });
+    host.Quit();
+    return 0;
 }
 
 }  // namespace
