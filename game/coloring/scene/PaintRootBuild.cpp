@@ -59,7 +59,7 @@ constexpr std::size_t kPieceLookHighlight = 0;
 constexpr std::size_t kPieceLookGrey = 1;
 
 // Per-vertex colours of a layer: each block's vertices take its colour, the rest stay white.
-// Refuses blocks that reach past the layer's geometry.
+// Refuses negative block sizes, blocks past the layer's geometry and indices outside it.
 std::vector<engine::Color> VertexColors(const SvgHeadInfo& hinfo) {
     const std::size_t vcount = hinfo.verticesV3.size();
     std::vector<engine::Color> colors;
