@@ -13,6 +13,19 @@ namespace {
 struct CodecSlot {
     const platform::ImageCodec* codec = nullptr;
 };
+
+// Devices with this much memory (MB) or less get the small images and no anti-aliasing.
+constexpr int kSmallDeviceMemoryMb = 1024;
+constexpr int kAntiAliasSamples = 4;
+constexpr int kBigSizeSmallDevice = 512;
+constexpr int kBigSizeNormal = 2048;
+constexpr int kDepthBits = 24;
+// Half the side of the picture's square in world units (PaintRoot::kPictureWorldSize / 2).
+constexpr float kPictureHalfSide = 3.78f;
+constexpr float kNearClip = 0.3f;
+constexpr float kFarClip = 100.0f;
+// Renders before the main camera.
+constexpr float kCameraDepth = -10.0f;
 }  // namespace
 
 void CSaveImage::SetCodec(const platform::ImageCodec* codec) {
@@ -45,10 +58,11 @@ void CSaveImage::InitImage(engine::Node* p, engine::Vector2 whsize, engine::Vect
     node()->SetLocalRotation(engine::Quaternion::Identity());
 
     const auto [w, h] = TargetSize(whsize);
-    const int samples = (qualityLevel == 0 || deviceMemoryMb <= 1024) ? 1 : 4;
-    bigSize = deviceMemoryMb <= 1024 ? 512 : 2048;
-    targetRenderTextureSmall =
-        std::make_shared<engine::RenderTexture>(std::max(1, w), std::max(1, h), 24, samples);
+    const bool smallDevice = deviceMemoryMb <= kSmallDeviceMemoryMb;
+    const int samples = (qualityLevel == 0 || smallDevice) ? 1 : kAntiAliasSamples;
+    bigSize = smallDevice ? kBigSizeSmallDevice : kBigSizeNormal;
+    targetRenderTextureSmall = std::make_shared<engine::RenderTexture>(
+        std::max(1, w), std::max(1, h), kDepthBits, samples);
 
     if (!svgCamera) {
         svgCamera = node()->GetComponent<engine::Camera>();
@@ -57,10 +71,11 @@ void CSaveImage::InitImage(engine::Node* p, engine::Vector2 whsize, engine::Vect
         }
     }
     // The picture's height fills the view at the camera's distance: tan(fov / 2) = 3.78 / 11.264.
-    svgCamera->fieldOfView = 2.0f * std::atan(3.78f / -cameraDis) * engine::math::kRad2Deg;
-    svgCamera->nearClipPlane = 0.3f;
-    svgCamera->farClipPlane = 100.0f;
-    svgCamera->depth = -10.0f;
+    svgCamera->fieldOfView =
+        2.0f * std::atan(kPictureHalfSide / -cameraDis) * engine::math::kRad2Deg;
+    svgCamera->nearClipPlane = kNearClip;
+    svgCamera->farClipPlane = kFarClip;
+    svgCamera->depth = kCameraDepth;
     svgCamera->backgroundColor = engine::Color{1, 1, 1, 1};
     svgCamera->cullingMask = 1u << PaintMaterials::kLayerNeon;
     svgCamera->SetTargetTexture(targetRenderTextureSmall);

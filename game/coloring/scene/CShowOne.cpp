@@ -5,6 +5,13 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
+namespace {
+// The dissolve grows as kDissolveRate * t^2 (t in seconds) and the piece goes once it passes
+// kDissolveDone, a little past fully dissolved (about 0.23 s).
+constexpr float kDissolveRate = 20.0f;
+constexpr float kDissolveDone = 1.1f;
+}  // namespace
+
 CShowOne::CShowOne() {
     // Idle effects stay out of the frame's update list until a block is painted.
     SetEnabled(false);
@@ -36,11 +43,11 @@ void CShowOne::Update() {
         return;
     }
     const float t = static_cast<float>(engine::Time::Current().time) - begintime;
-    const float grow = 20.0f * t * t;
+    const float grow = kDissolveRate * t * t;
     if (mat) {
         mat->SetFloat("_Amount", 1.0f - grow);
     }
-    if (grow > 1.1f) {
+    if (grow > kDissolveDone) {
         stat = 0;
         Clear();
     }

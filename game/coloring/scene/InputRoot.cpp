@@ -15,6 +15,16 @@ using engine::input::GestureRecognizer;
 using engine::input::GestureState;
 
 namespace {
+
+// Gesture thresholds: the smallest pan and pinch (inches), the smallest fling (inches, inches
+// per second, direction tolerance) and the long press's hold (seconds).
+constexpr float kPanThresholdInches = 0.01f;
+constexpr float kPinchThresholdInches = 0.01f;
+constexpr float kSwipeMinDistanceInches = 0.01f;
+constexpr float kSwipeMinSpeedInchesPerSecond = 0.01f;
+constexpr float kSwipeDirectionThreshold = 0.01f;
+constexpr double kLongPressSeconds = 0.6;
+
 float Now() {
     return static_cast<float>(engine::Time::Current().time);
 }
@@ -49,21 +59,21 @@ void InputRoot::InitInputRoot() {
     tapGesture.SetCallback(Callback::Bind<&InputRoot::TapGestureCallback>(this));
 
     panGesture.SetTouchRange(1, 2);
-    panGesture.thresholdInches = 0.01f;
+    panGesture.thresholdInches = kPanThresholdInches;
     panGesture.SetCallback(Callback::Bind<&InputRoot::PanGestureCallback>(this));
 
     swipeGesture.direction = engine::input::SwipeDirection::Any;
-    swipeGesture.minDistanceInches = 0.01f;
-    swipeGesture.minSpeedInchesPerSecond = 0.01f;
-    swipeGesture.directionThreshold = 0.01f;
+    swipeGesture.minDistanceInches = kSwipeMinDistanceInches;
+    swipeGesture.minSpeedInchesPerSecond = kSwipeMinSpeedInchesPerSecond;
+    swipeGesture.directionThreshold = kSwipeDirectionThreshold;
     swipeGesture.endMode = engine::input::SwipeEndMode::EndWhenTouchEnds;
     swipeGesture.SetCallback(Callback::Bind<&InputRoot::SwipeGestureCallback>(this));
 
-    scaleGesture.thresholdInches = 0.01f;
+    scaleGesture.thresholdInches = kPinchThresholdInches;
     scaleGesture.SetCallback(Callback::Bind<&InputRoot::ScaleGestureCallback>(this));
 
     longPressGesture.SetTouchRange(1, 1);
-    longPressGesture.minimumSeconds = 0.6;
+    longPressGesture.minimumSeconds = kLongPressSeconds;
     longPressGesture.SetCallback(Callback::Bind<&InputRoot::LongPressGestureCallback>(this));
 
     engine::input::GestureHost& host = engine::input::InputSystem::Current().gestures();
@@ -114,12 +124,12 @@ void InputRoot::TapGestureCallback(GestureRecognizer& gesture) {
     platform::Prefs& prefs = StoreBackend::Prefs();
     int count = prefs.GetInt("onClickNum", 0) + 1;
     prefs.SetInt("onClickNum", count);
-    count = std::min(count, 10);
+    count = std::min(count, PaintRoot::kCoatPortions);
     onClickNum = count;
     if (paint->allBlockCount.empty()) {
         return;
     }
-    // A picture with fewer than ten portions repeats its last one.
+    // A picture with fewer portions repeats its last one.
     const std::size_t at =
         std::min(static_cast<std::size_t>(count), paint->allBlockCount.size()) - 1;
     const int portion = paint->allBlockCount[at];

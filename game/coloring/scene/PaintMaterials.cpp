@@ -50,9 +50,10 @@ std::shared_ptr<engine::Material> Unblended(std::shared_ptr<engine::Shader> shad
 
 // Seven segments per digit: a top, b upper right, c lower right, d bottom, e lower left,
 // f upper left, g middle.
-constexpr std::array<std::uint8_t, 10> kSegments = {0b0111111, 0b0000110, 0b1011011, 0b1001111,
-                                                    0b1100110, 0b1101101, 0b1111101, 0b0000111,
-                                                    0b1111111, 0b1101111};
+constexpr int kDigitCount = 10;
+constexpr std::array<std::uint8_t, kDigitCount> kSegments = {
+    0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110,
+    0b1101101, 0b1111101, 0b0000111, 0b1111111, 0b1101111};
 
 }  // namespace
 
@@ -101,7 +102,7 @@ std::shared_ptr<engine::Texture> DigitStrip() {
     constexpr int kH = 64;
     constexpr int kT = 6;                                          // stroke
     constexpr int kX0 = 9, kX1 = 31, kY0 = 6, kYm = 32, kY1 = 58;  // segment frame, top-down
-    auto tex = std::make_shared<engine::Texture>(kW * 10, kH);
+    auto tex = std::make_shared<engine::Texture>(kW * kDigitCount, kH);
     const engine::Color32 ink{55, 55, 60, 255};
     auto fill = [&](int cell, int x0, int y0, int x1, int y1) {
         for (int y = y0; y < y1; ++y) {
@@ -110,7 +111,7 @@ std::shared_ptr<engine::Texture> DigitStrip() {
             }
         }
     };
-    for (int d = 0; d < 10; ++d) {
+    for (int d = 0; d < kDigitCount; ++d) {
         const unsigned s = kSegments[static_cast<std::size_t>(d)];
         const int h = kT / 2;
         if (s & 1u)
@@ -140,12 +141,13 @@ std::shared_ptr<engine::Texture> DissolveRamp() {
         return lib.ramp;
     }
     constexpr int kSize = 64;
+    constexpr float kCornerDistance = 0.7072f;  // centre to corner of the unit square
     auto tex = std::make_shared<engine::Texture>(kSize, kSize);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / kSize - 0.5f;
             const float dy = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
-            const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy) / 0.7072f);
+            const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy) / kCornerDistance);
             const auto v = static_cast<std::uint8_t>(std::lround(r * 255.0f));
             tex->SetPixel(x, y, engine::Color32{v, v, v, 255});
         }

@@ -35,6 +35,23 @@ public:
     PaintRoot();
     ~PaintRoot() override;
 
+    // ---- scene constants
+    // Side of the picture's square in world units at zoom 1 (the back quads and layers fit it).
+    static constexpr float kPictureWorldSize = 7.56f;
+    // Zoom limits of the picture root; a hint zooms in all the way.
+    static constexpr float kMinZoom = 1.0f;
+    static constexpr float kMaxZoom = 15.0f;
+    static constexpr float kHintZoom = kMaxZoom;
+    // hint() type that moves the view onto the next block to paint.
+    static constexpr int kHintGoTo = 1;
+    // z of the pieces under their layer mesh object: over the layer, under the labels.
+    static constexpr float kPieceZ = -0.002f;
+    // A picture's blocks are painted in at most this many tap portions (taps past it repeat
+    // the last one).
+    static constexpr int kCoatPortions = 10;
+    // Width of one digit in the label strip (ten digits side by side).
+    static constexpr float kDigitUvWidth = 0.1f;
+
     // ---- static tables
     static constexpr std::array<float, 8> txtLevelList = {0.3f,   0.2f,  0.1f,   0.05f,
                                                           0.025f, 0.01f, 0.005f, 0.0f};
@@ -43,8 +60,8 @@ public:
         engine::Vector3{-0.5f, -0.5f, 0}, engine::Vector3{0.5f, -0.5f, 0},
         engine::Vector3{-0.5f, 0.5f, 0}, engine::Vector3{0.5f, 0.5f, 0}};
     static constexpr std::array<engine::Vector2, 4> quadUVs = {
-        engine::Vector2{0, 0}, engine::Vector2{0.1f, 0}, engine::Vector2{0, 1},
-        engine::Vector2{0.1f, 1}};
+        engine::Vector2{0, 0}, engine::Vector2{kDigitUvWidth, 0}, engine::Vector2{0, 1},
+        engine::Vector2{kDigitUvWidth, 1}};
     static constexpr std::array<int, 6> quadTrangles = {0, 3, 1, 3, 0, 2};
     // Per digit (left, right) side bearings as fractions of the digit size.
     static constexpr std::array<engine::Vector2, 10> txtNumOffset = {
@@ -109,7 +126,7 @@ public:
     // ---- state (names as the game uses them)
     MainItemData* CurItemData = nullptr;
     std::shared_ptr<engine::Texture> theTexture;
-    engine::Vector3 sizeBase{7.56f, 7.56f, 1.0f};
+    engine::Vector3 sizeBase{kPictureWorldSize, kPictureWorldSize, 1.0f};
     engine::Vector2 scaleSize{1.0f, 1.0f};
     EffectTemplate quadBack;
     EffectTemplate quadLineBack;
@@ -166,11 +183,28 @@ protected:
 
 private:
     void InitMainSVG(engine::Node* root, SvgHead& head);
+    // Builds one block layer: its objects, its block records, its meshes.
     void CreateOneObjects(SvgHeadInfo& hinfo, SvgHead& head, engine::Node* root);
+    // Steps of CreateOneObjects, in the order it calls them.
+    struct LabelBuffers;  // one layer's label meshes while they are filled
+    struct KeyRun;        // the colour of a run of blocks, looked up once
+    void CheckLayerRecords(const SvgHeadInfo& hinfo) const;
+    engine::Node* CreateLayerObject(SvgHeadInfoScene& scene, const SvgHead& head,
+                                    engine::Node* root);
+    void InitPaintedFlags(SvgHeadInfoScene& scene) const;
+    void AddBlockRecords(SvgHeadInfo& hinfo, SvgHead& head, SvgHeadInfoScene& scene,
+                         LabelBuffers& labels);
+    KeyRun LookUpKeyRun(const PictureColor& color);
+    void ShowRecordedBlock(paintData& block, SvgHeadInfoScene& scene, GroupInfo& group);
+    void QueuePiece(paintData& block, KeyRun& run);
+    void BuildLayerMesh(SvgHeadInfoScene& scene, const std::vector<engine::Color>& colors,
+                        engine::Node* layerObj);
+    void BuildLabelMeshes(SvgHeadInfoScene& scene, LabelBuffers& labels, engine::Node* layerObj);
     void AddLabel(paintData& block, const SvgHeadInfo& info, int blockIndex,
-                  std::array<std::vector<engine::Vector3>, 8>& verts,
-                  std::array<std::vector<std::uint32_t>, 8>& tris,
-                  std::array<std::vector<engine::Vector2>, 8>& uvs, std::array<int, 8>& txtCount);
+                  std::array<std::vector<engine::Vector3>, SvgHeadInfoScene::kTxtLevels>& verts,
+                  std::array<std::vector<std::uint32_t>, SvgHeadInfoScene::kTxtLevels>& tris,
+                  std::array<std::vector<engine::Vector2>, SvgHeadInfoScene::kTxtLevels>& uvs,
+                  std::array<int, SvgHeadInfoScene::kTxtLevels>& txtCount);
     engine::Routine LoadPieceRoutine();
     void BuildPiece(paintData& block, bool selected);
     paintData* LastUnpainted(const std::string& key);

@@ -29,6 +29,24 @@ using engine::Vector3;
 
 namespace {
 
+// Seconds from StartNewGame to loading the base image, and from the read picture to its build.
+constexpr float kLoadDelay = 0.2f;
+constexpr float kBuildDelay = 0.5f;
+// Loading progress once the base image is in, and once the picture is read.
+constexpr float kProgressBaseImage = 0.5f;
+constexpr float kProgressPicture = 1.0f;
+// Depth of the far end of the long press's ray.
+constexpr float kRayFarDepth = 100.0f;
+// A ray whose z changes less than this runs along the pieces' plane and meets nothing.
+constexpr float kRayParallel = 1e-12f;
+// How far from the finger, in world units, a long press still finds a block.
+constexpr float kLongPressRadius = 1.5f;
+// The tap's place across the picture (-1 to 1) moves the dissolve ramp's offset over 0 to 0.5,
+// so the fill spreads from where the finger was.
+constexpr float kDissolveShift = 0.25f;
+// A hint holds the view this long (the move itself takes 1 / hintspeed).
+constexpr float kHintSeconds = 1.0f;
+
 float Now() {
     return static_cast<float>(engine::Time::Current().time);
 }
@@ -72,7 +90,7 @@ void PaintRoot::StartNewGame(MainItemData* itemData) {
     Tools::Debug(GlobalEnum::DebugColor::Normal, "*** 加载图片：url:" + itemData->DiUrl() +
                                                      ",cid:" + std::to_string(itemData->CId()));
     if (TimeMgr* timers = TimeMgr::Instance()) {
-        timers->AddTask(0.2f, false, engine::Action::Bind<&PaintRoot::LoadBaseImage>(this));
+        timers->AddTask(kLoadDelay, false, engine::Action::Bind<&PaintRoot::LoadBaseImage>(this));
     }
 }
 
@@ -90,7 +108,7 @@ void PaintRoot::OnBaseImage(std::shared_ptr<engine::Texture> texture) {
         return;
     }
     theTexture = std::move(texture);
-    EventManager::OnLoadingProgress().BroadCastEvent(0.5f);
+    EventManager::OnLoadingProgress().BroadCastEvent(kProgressBaseImage);
     Tools::Debug(GlobalEnum::DebugColor::Normal,
                  "*** 加载图片：底png加载完成，准备加载jvg：url:" + CurItemData->JvgUrl());
     StartCoroutine(PictureLoader::LoadAssetsJvg(
@@ -104,11 +122,12 @@ void PaintRoot::OnPicture(std::shared_ptr<SvgHead> head) {
     Tools::Debug(GlobalEnum::DebugColor::Normal,
                  "总共有多少色块=" + std::to_string(head->allBlockCount));
     CalculateNumberOfCoats(head->allBlockCount);
-    EventManager::OnLoadingProgress().BroadCastEvent(1.0f);
+    EventManager::OnLoadingProgress().BroadCastEvent(kProgressPicture);
     Tools::Debug(GlobalEnum::DebugColor::Normal, "*** 加载图片：jvg加载完成，准备绘图");
     m_pendingHead = std::move(head);
     if (TimeMgr* timers = TimeMgr::Instance()) {
-        timers->AddTask(0.5f, false, engine::Action::Bind<&PaintRoot::BuildLoadedPicture>(this));
+        timers->AddTask(kBuildDelay, false,
+                        engine::Action::Bind<&PaintRoot::BuildLoadedPicture>(this));
     }
 }
 
@@ -129,7 +148,7 @@ void PaintRoot::BuildLoadedPicture() {
 void PaintRoot::CalculateNumberOfCoats(int totalNum) {
     allBlockCount.clear();
     StoreBackend::Prefs().SetInt("onClickNum", 0);
-    const int n = std::min(totalNum, 10);
+    const int n = std::min(totalNum, kCoatPortions);
     if (n <= 0) {
         return;
     }
@@ -210,11 +229,12 @@ bool PaintRoot::drawNeon(const std::string& tname) {
     SvgHeadInfoScene& layer = *block->hinfo;
     if (layer.meshShow && block->verticeCount > 0) {
         std::span<float> uv =
-            layer.meshShow->EditUVs(1, static_cast<std::size_t>(block->verticeBegin),
+            layer.meshShow->EditUVs(kPaintedUvSet, static_cast<std::size_t>(block->verticeBegin),
                                     static_cast<std::size_t>(block->verticeCount));
+        const std::span<float> uv1 = layer.uv1;
         for (int v = 0; v < block->verticeCount; ++v) {
-            uv[static_cast<std::size_t>(v) * 4 + 3] = 1.0f;
-            layer.uv1[static_cast<std::size_t>(block->verticeBegin + v) * 4 + 3] = 1.0f;
+            PaintedFlag(uv, static_cast<std::size_t>(v)) = kFlagPainted;
+            PaintedFlag(uv1, static_cast<std::size_t>(block->verticeBegin + v)) = kFlagPainted;
         }
     }
     if (block->txtWhich >= 0 &&
@@ -252,7 +272,8 @@ bool PaintRoot::drawNeon(const std::string& tname) {
         if (!(m_offsetHit == hitPos) || m_offsetVersion != root->transformVersion()) {
             const Vector3 p = root->InverseTransformPoint(hitPos);
             const Vector2 half{-0.5f * sizeBase.x * scaleSize.x, -0.5f * sizeBase.y * scaleSize.y};
-            m_offset = {p.x / half.x * 0.25f + 0.25f, p.y / half.y * 0.25f + 0.25f};
+            m_offset = {p.x / half.x * kDissolveShift + kDissolveShift,
+                        p.y / half.y * kDissolveShift + kDissolveShift};
             m_offsetHit = hitPos;
             m_offsetVersion = root->transformVersion();
         }
@@ -273,12 +294,11 @@ void PaintRoot::longclickCheck(Vector3 screenPoint) {
     engine::Node* frame = m_layers.front().objShow.Get();
     const Vector3 nearW =
         myCamera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, myCamera->nearClipPlane});
-    const Vector3 farW = myCamera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 100.0f});
+    const Vector3 farW = myCamera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, kRayFarDepth});
     // The ray in the layers' frame, met with the pieces' plane.
     const Vector3 a = frame->InverseTransformPoint(nearW);
     const Vector3 b = frame->InverseTransformPoint(farW);
-    constexpr float kPieceZ = -0.002f;
-    if (std::fabs(b.z - a.z) < 1e-12f) {
+    if (std::fabs(b.z - a.z) < kRayParallel) {
         return;
     }
     const float t = (kPieceZ - a.z) / (b.z - a.z);
@@ -290,7 +310,7 @@ void PaintRoot::longclickCheck(Vector3 screenPoint) {
     if (!(scale > 0)) {
         return;
     }
-    const float radius = 1.5f / scale;
+    const float radius = kLongPressRadius / scale;
     const PieceIndex::Hit hit = m_pieceIndex.Nearest(
         onPlane.XY(), radius, PieceIndex::Filter::Keyed(this, [this](int no) {
             const paintData* block = FindBlock(no);
@@ -326,10 +346,10 @@ bool PaintRoot::hint(int ntype) {
     if (!block) {
         return false;
     }
-    if (ntype == 1) {
+    if (ntype == kHintGoTo) {
         hintFromPos = root->localPosition();
         sizeFrom = Zoom();
-        sizeStep = 15.0f / sizeFrom;
+        sizeStep = kHintZoom / sizeFrom;
         // The piece lies in its layer's plane, so the layer object maps the label centre.
         engine::Node* frame = block->hinfo ? block->hinfo->layerObj.Get() : nullptr;
         const Vector3 labelWorld = frame ? frame->TransformPoint(block->txtPostion) : Vector3{};
@@ -348,11 +368,11 @@ void PaintRoot::gotoHintPos() {
     }
     const float elapsed = Now() - hinttime;
     const float c = engine::math::Clamp01(elapsed * hintspeed);
-    const float zoom = sizeFrom + c * (15.0f - sizeFrom);
+    const float zoom = sizeFrom + c * (kHintZoom - sizeFrom);
     root->SetLocalScale({zoom, zoom, zoom});
     moveToTargetV3 = hintFromPos + (hintPos - hintFromPos) * c;
     CheckSizeText(zoom);
-    if (elapsed >= 1.0f) {
+    if (elapsed >= kHintSeconds) {
         hinted = false;
     }
 }

@@ -9,6 +9,11 @@
 using engine::Vector3;
 
 namespace {
+
+// Centring speed (1 / seconds) zoomed out and at full zoom: a deep zoom centres more slowly.
+constexpr float kCentreSpeedZoomedOut = 3.0f;
+constexpr float kCentreSpeedZoomedIn = 1.0f;
+
 float Now() {
     return static_cast<float>(engine::Time::Current().time);
 }
@@ -47,10 +52,10 @@ void PaintRoot::scaleTarget(float scale, Vector3 scaleFoucus) {
     const Vector3 fLocal = root->InverseTransformPoint(fWorld);
 
     float zoom = root->localScale().x * scale;
-    if (!(zoom >= 1.0f)) {
-        zoom = 1.0f;
-    } else if (zoom > 15.0f) {
-        zoom = 15.0f;
+    if (!(zoom >= kMinZoom)) {
+        zoom = kMinZoom;
+    } else if (zoom > kMaxZoom) {
+        zoom = kMaxZoom;
     }
     root->SetLocalScale({zoom, zoom, zoom});
     CheckSizeText(zoom);
@@ -126,7 +131,8 @@ void PaintRoot::ScaleIngCenter() {
     scalebTime = Now();
     scalebScale = root->localScale();
     scalebPos = root->localPosition();
-    scalesizespd = 3.0f - 2.0f * engine::math::Clamp01(Zoom() / 15.0f);
+    scalesizespd = kCentreSpeedZoomedOut - (kCentreSpeedZoomedOut - kCentreSpeedZoomedIn) *
+                                               engine::math::Clamp01(Zoom() / kMaxZoom);
 }
 
 void PaintRoot::scaleIng() {

@@ -6,6 +6,13 @@
 
 namespace {
 
+// The grid aims at kTrianglesPerCell triangles a cell, with kMinSide to kMaxSide cells a side
+// so the empty grid stays small; an extent under kMinExtent counts as kMinExtent.
+constexpr double kTrianglesPerCell = 4.0;
+constexpr int kMinSide = 8;
+constexpr int kMaxSide = 256;
+constexpr float kMinExtent = 1e-3f;
+
 float Cross(engine::Vector2 a, engine::Vector2 b) {
     return a.x * b.y - a.y * b.x;
 }
@@ -45,10 +52,11 @@ engine::Vector2 OnTriangle(engine::Vector2 p, engine::Vector2 a, engine::Vector2
 
 void PieceIndex::Reset(engine::Vector2 min, engine::Vector2 max, std::size_t expectedTriangles) {
     Clear();
-    // About four triangles per cell, within bounds that keep the empty grid small.
     const int side = std::clamp(
-        static_cast<int>(std::sqrt(static_cast<double>(expectedTriangles) / 4.0)), 8, 256);
-    const engine::Vector2 size{std::max(max.x - min.x, 1e-3f), std::max(max.y - min.y, 1e-3f)};
+        static_cast<int>(std::sqrt(static_cast<double>(expectedTriangles) / kTrianglesPerCell)),
+        kMinSide, kMaxSide);
+    const engine::Vector2 size{std::max(max.x - min.x, kMinExtent),
+                               std::max(max.y - min.y, kMinExtent)};
     m_min = min;
     m_nx = side;
     m_ny = side;

@@ -2,8 +2,10 @@
 // One paintable block of the scene and the scene-side state of one picture layer.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,20 @@
 #include "game/coloring/SvgHead.h"
 
 class CShowOne;
+
+// The mesh's second uv set (uv1) carries the painted flag: kUv1Components floats per vertex,
+// the flag in component kPaintedChannel (w).
+inline constexpr int kPaintedUvSet = 1;
+inline constexpr std::size_t kUv1Components = 4;
+inline constexpr std::size_t kPaintedChannel = 3;
+inline constexpr float kFlagPainted = 1.0f;    // the block shows its colour
+inline constexpr float kFlagUnpainted = 0.0f;  // the block shows the base image
+
+// The painted flag of vertex `v` in a uv1 array (or a span of it starting at a block's first
+// vertex, with v counted from there).
+inline float& PaintedFlag(std::span<float> uv1, std::size_t v) {
+    return uv1[v * kUv1Components + kPaintedChannel];
+}
 
 // Scene objects of one block layer. The reader's layer record stays as read; what the scene
 // adds to it lives here, next to it.
@@ -32,7 +48,7 @@ struct SvgHeadInfoScene {
     // The label meshes' index lists as painted; changed ones are sent once at the frame's end.
     std::vector<std::vector<std::uint32_t>> txtIndices;
     std::vector<bool> txtDirty;
-    std::vector<float> uv1;  // 4 floats per vertex; w = 1 where the block shows painted
+    std::vector<float> uv1;  // kUv1Components floats per vertex; see PaintedFlag
     int drawNum = 0;
 };
 

@@ -111,11 +111,11 @@ bool PaintRootAdapter::ShowBlockPainted(int no) {
     if (!block || !block->hinfo || !block->hinfo->meshShow || block->verticeCount <= 0) {
         return block != nullptr;
     }
-    std::span<float> uv =
-        block->hinfo->meshShow->EditUVs(1, static_cast<std::size_t>(block->verticeBegin),
-                                        static_cast<std::size_t>(block->verticeCount));
+    std::span<float> uv = block->hinfo->meshShow->EditUVs(
+        kPaintedUvSet, static_cast<std::size_t>(block->verticeBegin),
+        static_cast<std::size_t>(block->verticeCount));
     for (int v = 0; v < block->verticeCount; ++v) {
-        uv[static_cast<std::size_t>(v) * 4 + 3] = 1.0f;
+        PaintedFlag(uv, static_cast<std::size_t>(v)) = kFlagPainted;
     }
     return true;
 }
