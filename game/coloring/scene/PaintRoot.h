@@ -3,6 +3,8 @@
 // (layer meshes, number labels, colour groups, one record and one piece per block), paints
 // blocks share by share, answers long presses and hints, and moves the picture root for the
 // view (zoom about a point, pan within limits, smooth follow, centring).
+// The picture scene (this folder) may use coloring, catalogue, persistence, the framework,
+// engine/core, render and input, and platform/api.
 
 #include <array>
 #include <deque>
