@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "engine/core/World.h"
@@ -15,11 +16,14 @@ using testing::Box;
 using testing::Counter;
 using testing::FloatTo;
 
-// Records the order callbacks fire in.
+// Records the order callbacks fire in. Each mark gets an owner key of its own: the address of
+// its slot (an address past the object would be undefined).
 struct Log {
     std::string text;
+    std::array<char, 128> keys{};
     Action Mark(char c) {
-        return Action::Keyed(this + c, [this, c] { text += c; });
+        return Action::Keyed(&keys[static_cast<unsigned char>(c) % keys.size()],
+                             [this, c] { text += c; });
     }
 };
 
