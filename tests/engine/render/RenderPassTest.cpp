@@ -89,7 +89,7 @@ TEST_F(RenderPassTest, NearerOpaqueWinsWhateverTheOrderAndBlendingMixes) {
 }
 
 TEST_F(RenderPassTest, SecondTextureChannelSwitchesBetweenImageAndVertexColour) {
-    // The base image: grey; painted vertices: their own colour.
+    // The base image: grey; painted vertices: their own colour multiplied by it.
     platform::Image image{1, 1, {100, 100, 100, 255}};
     auto material = std::make_shared<Material>(Shader::Find("Unlit/PaintMix"));
     material->SetTexture("_Emission", std::make_shared<Texture>(std::move(image)));
@@ -101,7 +101,10 @@ TEST_F(RenderPassTest, SecondTextureChannelSwitchesBetweenImageAndVertexColour) 
         v = 1.0f;
     }
     Frame();
-    EXPECT_EQ(Screen(50, 50), (Color32{255, 128, 0, 255})) << "painted shows the vertex colour";
+    const Color32 painted = Screen(50, 50);
+    EXPECT_NEAR(painted.r, 100, 1) << "painted: vertex colour times the image";
+    EXPECT_NEAR(painted.g, 50, 1);
+    EXPECT_EQ(painted.b, 0);
 }
 
 TEST_F(RenderPassTest, CullingMaskPicksLayersAndCamerasRenderByDepth) {

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "engine/render/RenderSystem.h"
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/framework/utils/Tools.h"
+#include "platform/egl/HeadlessGraphics.h"
 #include "platform/image/ImageCodecs.h"
 #include "tests/game/coloring/scene/SceneFixture.h"
 
@@ -53,6 +55,73 @@ TEST_F(Snapshot, ChangedPictureIsWrittenOnceAndCentred) {
     std::filesystem::remove(file);
     paint->SaveCamera();  // nothing painted since
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+void ExpectNear(engine::Color32 got, engine::Color32 want, const char* where) {
+    SCOPED_TRACE(where);
+    EXPECT_NEAR(got.r, want.r, 2);
+    EXPECT_NEAR(got.g, want.g, 2);
+    EXPECT_NEAR(got.b, want.b, 2);
+}
+
+// One block covering the whole picture over line art of white paper with a dark ink square in
+// its middle third; the snapshot is read back through a real GLES renderer.
+class SnapshotPixels : public SceneTest {
+protected:
+    void SetUp() override {
+        if (!graphics.HasGpu()) {
+            GTEST_SKIP() << "no EGL display for a GLES 3 context: " << graphics.Reason();
+        }
+        engine::RenderSystem::Current().SetRenderer(&graphics.GetRenderer());
+    }
+    void TearDown() override { engine::RenderSystem::Current().SetRenderer(nullptr); }
+
+    static std::shared_ptr<engine::Texture> LineArt() {
+        constexpr int kSide = 30;
+        auto tex = std::make_shared<engine::Texture>(kSide, kSide);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const bool ink = x >= 10 && x < 20 && y >= 10 && y < 20;
+                tex->SetPixel(x, y, ink ? kInk : engine::Color32{255, 255, 255, 255});
+            }
+        }
+        tex->SetFilterMode(engine::FilterMode::Point);
+        tex->Apply();
+        return tex;
+    }
+
+    // The snapshot of the picture, `painted` or not, as it is written for the catalogue.
+    std::shared_ptr<engine::Texture> Shot(bool painted) {
+        auto entry = Entry(1, painted ? std::vector<int>{0} : std::vector<int>{});
+        paint->theTexture = LineArt();
+        Build(GridPicture({kGreen}, 1, 90, 90), entry.get(), false);
+        host.RunFrames(1);
+        CSaveImage* save = paint->saveImage();
+        save->saveProgImage((std::filesystem::temp_directory_path() / "look-unused.png").string());
+        auto shot = save->txtureSmall;
+        paint->Clear();
+        return shot;
+    }
+
+    static constexpr engine::Color32 kInk{40, 40, 40, 255};
+    platform::HeadlessGraphics graphics;
+};
+
+TEST_F(SnapshotPixels, InkOfTheLineArtStaysOverThePaint) {
+    struct Case {
+        bool painted;
+        engine::Color32 paper;
+        engine::Color32 ink;
+    };
+    for (const Case c : {Case{false, {255, 255, 255, 255}, kInk},
+                         Case{true, {0, 255, 0, 255}, {0, kInk.g, 0, 255}}}) {
+        SCOPED_TRACE(c.painted ? "painted" : "unpainted");
+        const auto shot = Shot(c.painted);
+        ASSERT_TRUE(shot);
+        ASSERT_EQ(shot->width(), 470);
+        ExpectNear(shot->GetPixel(235, 235), c.ink, "ink");
+        ExpectNear(shot->GetPixel(60, 60), c.paper, "paper");
+    }
 }
 
 }  // namespace
