@@ -18,7 +18,8 @@ const char* const kUsage =
     "usage:\n"
     "  pictool build IN.svg OUTDIR --code CODE [--size PX] [--float]\n"
     "  pictool info FILE\n"
-    "  pictool render FILE OUT.png [--size PX]\n";
+    "  pictool render FILE OUT.png [--size PX] [--base DI.png]\n"
+    "    (without --base, the line art CODE_di.png beside FILE when there is one)\n";
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,6 +40,7 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_
 struct Options {
     std::vector<std::string> positional;
     std::string code;
+    std::string base;
     int size = 0;
     bool floatVertices = false;
 };
@@ -54,6 +56,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         };
         if (a == "--code") {
             o.code = value();
+        } else if (a == "--base") {
+            o.base = value();
         } else if (a == "--size") {
             o.size = std::stoi(value());
             if (o.size < 16 || o.size > 8192)
@@ -160,13 +164,32 @@ int Info(const Options& o, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// The line art that `build` writes beside a picture file: CODE_di.png for CODE.jvg and for
+// its reduced CODE_less.jvg.
+std::filesystem::path LineArtBeside(const std::filesystem::path& file) {
+    std::string code = file.stem().string();
+    const std::string less = "_less";
+    if (code.size() > less.size() && code.ends_with(less))
+        code.resize(code.size() - less.size());
+    return file.parent_path() / (code + "_di.png");
+}
+
 int Render(const Options& o, std::ostream&, std::ostream& err) {
     if (o.positional.size() != 2) {
         err << kUsage;
         return 1;
     }
     const auto picture = PictureReader::ReadFile(ReadBytes(o.positional[0]));
-    RenderPainted(*picture, o.size ? o.size : 1024, o.positional[1]);
+    std::string base = o.base;
+    if (base.empty()) {
+        const std::filesystem::path beside = LineArtBeside(o.positional[0]);
+        if (std::filesystem::exists(beside)) {
+            base = beside.string();
+        } else {
+            err << "warning: no line art " << beside.string() << ", colours only\n";
+        }
+    }
+    RenderPainted(*picture, o.size ? o.size : 1024, o.positional[1], base);
     return 0;
 }
 

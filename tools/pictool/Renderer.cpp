@@ -50,6 +50,28 @@ struct Canvas {
             cairo_close_path(cr.get());
     }
 
+    // The line art over what is drawn: multiplying keeps its ink dark and lets its white paper
+    // (and any transparent part) show the colour underneath, as the game's block material does.
+    void MultiplyImage(const std::string& path) {
+        std::unique_ptr<cairo_surface_t, SurfaceFree> image(
+            cairo_image_surface_create_from_png(path.c_str()));
+        if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
+            throw std::runtime_error("cannot open " + path + " as PNG");
+        const int iw = cairo_image_surface_get_width(image.get());
+        const int ih = cairo_image_surface_get_height(image.get());
+        cairo_t* c = cr.get();
+        cairo_save(c);
+        cairo_identity_matrix(c);
+        cairo_scale(c, static_cast<double>(cairo_image_surface_get_width(surface.get())) / iw,
+                    static_cast<double>(cairo_image_surface_get_height(surface.get())) / ih);
+        cairo_set_source_surface(c, image.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
+        cairo_set_operator(c, CAIRO_OPERATOR_MULTIPLY);
+        cairo_paint(c);
+        cairo_restore(c);
+    }
+
     void Save(const std::string& path) {
         cairo_surface_flush(surface.get());
         if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
@@ -134,7 +156,8 @@ void RenderLineArt(const SvgDocument& doc, const BuiltPicture& picture, int long
     canvas.SaveLineArt(pngPath);
 }
 
-void RenderPainted(const SvgHead& picture, int longSide, const std::string& pngPath) {
+void RenderPainted(const SvgHead& picture, int longSide, const std::string& pngPath,
+                   const std::string& baseImagePath) {
     Canvas canvas(picture.svgSize.x, picture.svgSize.y, longSide);
     cairo_t* cr = canvas.cr.get();
     const double height = picture.svgSize.y;
@@ -189,6 +212,8 @@ void RenderPainted(const SvgHead& picture, int longSide, const std::string& pngP
             drawRange(0, layer.indicesInt.size(), layer.headColor);
         }
     }
+    if (!baseImagePath.empty())
+        canvas.MultiplyImage(baseImagePath);
     canvas.Save(pngPath);
 }
 

@@ -13,7 +13,10 @@ namespace pictool {
 void RenderLineArt(const SvgDocument& doc, const BuiltPicture& picture, int longSide,
                    const Rgb& outline, const std::string& pngPath);
 
-// Writes the picture with every block in its target colour. Throws std::runtime_error.
-void RenderPainted(const SvgHead& picture, int longSide, const std::string& pngPath);
+// Writes the finished picture as the player sees it: every block in its target colour,
+// multiplied by the line art at `baseImagePath` (stretched over the picture) so its ink stays
+// on top; no line art when the path is empty. Throws std::runtime_error.
+void RenderPainted(const SvgHead& picture, int longSide, const std::string& pngPath,
+                   const std::string& baseImagePath);
 
 }  // namespace pictool

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "game/coloring/PictureReader.h"
+#include "platform/image/ImageCodecs.h"
 #include "tools/pictool/PictureBuilder.h"
 
 namespace pictool {
@@ -90,6 +91,52 @@ TEST_F(PictoolCommands, BuildWritesTheFourFilesAndInfoDescribesThem) {
     EXPECT_TRUE(IsPng(dir / "r.png"));
 }
 
+std::vector<std::uint8_t> ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A red square crossed by a thick black stroke, which only the line art carries.
+const char* const kInkOverBlockSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>"
+    "<rect width='100' height='100' fill='#ff0000'/>"
+    "<path d='M0 50 H100' fill='none' stroke='black' stroke-width='12'/></svg>";
+
+TEST_F(PictoolCommands, RenderShowsTheLineArtInkOverTheColours) {
+    const std::string svg = Write("ink.svg", kInkOverBlockSvg);
+    ASSERT_EQ(Run({"build", svg, (dir / "out").string(), "--code", "k1"}), 0) << err.str();
+    struct Case {
+        const char* file;
+        std::vector<std::string> extra;
+    };
+    const std::string di = (dir / "out" / "k1_di.png").string();
+    for (const Case& c :
+         {Case{"k1.jvg", {}}, Case{"k1_less.jvg", {}}, Case{"k1.jvg", {"--base", di}}}) {
+        SCOPED_TRACE(std::string(c.file) + (c.extra.empty() ? "" : " --base"));
+        std::vector<std::string> args = {"render", (dir / "out" / c.file).string(),
+                                         (dir / "r.png").string(), "--size", "100"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ASSERT_EQ(Run(args), 0) << err.str();
+        const platform::Image shot = platform::DecodePng(ReadAll(dir / "r.png"));
+        ASSERT_EQ(shot.width, 100);
+        auto at = [&](int x, int y) {
+            return &shot.rgba[(static_cast<std::size_t>(y) * 100 + static_cast<std::size_t>(x)) *
+                              4];
+        };
+        const std::uint8_t* ink = at(50, 50);
+        EXPECT_LT(ink[0], 40) << "ink stays dark over the red";
+        EXPECT_LT(ink[1], 40);
+        const std::uint8_t* paper = at(50, 25);
+        EXPECT_GT(paper[0], 240) << "paper shows the block's colour";
+        EXPECT_LT(paper[1], 15);
+        EXPECT_LT(paper[2], 15);
+    }
+    EXPECT_EQ(Run({"render", (dir / "out" / "k1.jvg").string(), (dir / "r.png").string(), "--base",
+                   (dir / "none.png").string()}),
+              1);
+    EXPECT_THAT(err.str(), HasSubstr("cannot open"));
+}
+
 TEST_F(PictoolCommands, ErrorsExitWithOneAndAMessage) {
     const std::string broken = Write("broken.jvg", "not a picture");
     struct Case {
@@ -116,11 +163,6 @@ TEST_F(PictoolCommands, ErrorsExitWithOneAndAMessage) {
         EXPECT_EQ(Run(c.args), 1);
         EXPECT_THAT(err.str(), HasSubstr(c.message));
     }
-}
-
-std::vector<std::uint8_t> ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The committed catalogue: every picture reads back with what its manifest says, and the
