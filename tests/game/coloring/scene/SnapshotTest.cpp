@@ -97,7 +97,7 @@ protected:
         Build(GridPicture({kGreen}, 1, 90, 90), entry.get(), false);
         host.RunFrames(1);
         CSaveImage* save = paint->saveImage();
-        save->saveProgImage((std::filesystem::temp_directory_path() / "look-unused.png").string());
+        save->saveProgImage("");  // no codec in this world: read back, nothing written
         auto shot = save->txtureSmall;
         paint->Clear();
         return shot;
