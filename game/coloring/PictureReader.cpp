@@ -224,19 +224,19 @@ std::shared_ptr<SvgHead> ReadHead(std::span<const std::uint8_t> payload) {
                                      std::to_string(record.indicesnum));
         }
 
-        // Everything the layer section claims must be in the payload before anything is read.
-        std::uint64_t need = std::uint64_t{record.blockNum} * JasonSvgBlock::kSize +
-                             std::uint64_t{record.decorationNum} * JasonSvgDecoration::kSize;
-        if (hasVertices) {
-            need += std::uint64_t{record.verticesnum} * vertexBytes +
-                    static_cast<std::uint64_t>(record.indicesnum) * 4;
-        }
-        if (need > payload.size() - pos) {
-            throw PictureFormatError("picture payload too short: " + LayerText(record.layerName) +
-                                     " needs " + std::to_string(need) + " bytes at offset " +
-                                     std::to_string(pos) + ", " +
-                                     std::to_string(payload.size() - pos) + " remain");
-        }
+        // Each section of the layer is bounded by what is left of the payload before it is read.
+        const auto needBytes = [&](const std::uint8_t* at, std::uint64_t count,
+                                   std::size_t recordSize, const char* records) {
+            const std::size_t offset = static_cast<std::size_t>(at - payload.data());
+            const std::uint64_t need = count * recordSize;
+            if (need > payload.size() - offset) {
+                throw PictureFormatError(
+                    "picture payload too short: " + LayerText(record.layerName) + " needs " +
+                    std::to_string(need) + " bytes for its " + records + " at offset " +
+                    std::to_string(offset) + ", " + std::to_string(payload.size() - offset) +
+                    " remain");
+            }
+        };
 
         SvgHeadInfo& layer = picture->headsDict[record.layerName];
         layer.headName = record.layerName;
@@ -255,6 +255,7 @@ std::shared_ptr<SvgHead> ReadHead(std::span<const std::uint8_t> payload) {
         }
 
         const std::uint8_t* p = payload.data() + pos;
+        needBytes(p, record.blockNum, JasonSvgBlock::kSize, "block records");
         if (record.blockNum > 0) {
             layer.txtPos.reserve(record.blockNum);
             layer.txtSize.reserve(record.blockNum);
@@ -277,6 +278,7 @@ std::shared_ptr<SvgHead> ReadHead(std::span<const std::uint8_t> payload) {
             layer.blockVertices.push_back(block.vertexCount);
             layer.blockIndices.push_back(block.indexCount);
         }
+        needBytes(p, record.decorationNum, JasonSvgDecoration::kSize, "decoration records");
         if (record.decorationNum > 0) {
             picture->hasDecoration = true;
             layer.decorationLineColor.reserve(record.decorationNum);
@@ -287,6 +289,7 @@ std::shared_ptr<SvgHead> ReadHead(std::span<const std::uint8_t> payload) {
             layer.blockVertices.push_back(part.vertexCount);
         }
         if (hasVertices) {
+            needBytes(p, record.verticesnum, vertexBytes, "vertices");
             ReadVertices(p, record.verticesnum, head.half, scratch, layer.verticesV3);
             p += std::size_t{record.verticesnum} * vertexBytes;
             if (!layer.isLineNormal()) {
@@ -296,6 +299,7 @@ std::shared_ptr<SvgHead> ReadHead(std::span<const std::uint8_t> payload) {
                                                    layer.verticesV3[i].y / vDivisor);
                 }
             }
+            needBytes(p, static_cast<std::uint64_t>(record.indicesnum), 4, "indices");
             CopyIndices(p, static_cast<std::size_t>(record.indicesnum), layer.indicesInt);
             p += static_cast<std::size_t>(record.indicesnum) * 4;
             CheckLayerGeometry(layer, record.blockNum);

@@ -16,7 +16,8 @@ struct Picture {
     int cId;
     std::string code;
     int blockCount = 120;
-    std::string jvg = "";  // defaults to an address made from the code
+    std::string jvg = "";   // defaults to an address made from the code
+    std::string less = "";  // likewise
 };
 
 struct Package {
@@ -35,7 +36,7 @@ inline nlohmann::json SnapshotJson(const Picture& p) {
             {"colorCount", 12},
             {"blockCount", p.blockCount},
             {"jvg", p.jvg.empty() ? base + ".jvg" : p.jvg},
-            {"less", base + "_less.jvg"},
+            {"less", p.less.empty() ? base + "_less.jvg" : p.less},
             {"di", base + "_di.png"},
             {"line", base + "_line.png"}};
 }

@@ -78,13 +78,20 @@ TEST_F(CatalogueTest, ResentPicturesKeepTheirProgressUnlessTheirFilesChanged) {
     EXPECT_EQ(UserData::timestamp(), "v2");
 }
 
-TEST_F(CatalogueTest, ChangedBlockCountAlsoResetsTheProgress) {
-    catalogue.OnInit(PackageList({{1, "1", {{1, "p1"}}}}), "");
-    catalogue.m_AllData[0]->OnChangeState(3);
-    catalogue.SaveMainData();
-    catalogue.OnInit(PackageList({{1, "1", {{1, "p1", 200}}}}), "");
-    EXPECT_TRUE(ById(1)->Record().empty());
-    EXPECT_EQ(ById(1)->BlockCount(), 200);
+TEST_F(CatalogueTest, ChangedBlockCountOrReducedFileAlsoResetsTheProgress) {
+    const Picture changed[] = {{1, "p1", 200},
+                               {1, "p1", 120, "", "http://127.0.0.1:18480/pic/p1_less_v2.jvg"}};
+    for (const Picture& picture : changed) {
+        SCOPED_TRACE(picture.blockCount);
+        std::filesystem::remove_all(m_dir / "gamedb");
+        catalogue.OnInit(PackageList({{1, "1", {{1, "p1"}}}}), "");
+        catalogue.m_AllData[0]->OnChangeState(3);
+        catalogue.SaveMainData();
+        catalogue.OnInit(PackageList({{1, "1", {picture}}}), "");
+        EXPECT_TRUE(ById(1)->Record().empty());
+        EXPECT_EQ(ById(1)->BlockCount(), picture.blockCount);
+        EXPECT_EQ(ById(1)->LessJvgUrl(), SnapshotJson(picture)["less"].get<std::string>());
+    }
 }
 
 TEST_F(CatalogueTest, DailyPictureIsOfferedFromItsDayAndNewOnlyThatDay) {

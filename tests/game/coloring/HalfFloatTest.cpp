@@ -47,6 +47,21 @@ TEST(HalfFloat, EncodingRoundsToNearestEvenAndOverflowsToInfinity) {
     EXPECT_EQ(halffloat::FromFloat(65519.0f), 0x7BFF);
     EXPECT_EQ(halffloat::FromFloat(1e-9f), 0x0000);    // underflow
     EXPECT_EQ(halffloat::FromFloat(3.0e-8f), 0x0001);  // rounds up to min subnormal
+
+    // Ties between subnormals, in units of the smallest subnormal, also go to even; the last
+    // carries into the smallest normal.
+    const struct {
+        float units;
+        std::uint16_t bits;
+    } subnormalTies[] = {
+        {0.5f, 0x0000}, {1.5f, 0x0002},    {2.5f, 0x0002},
+        {3.5f, 0x0004}, {1022.5f, 0x03FE}, {1023.5f, 0x0400},
+    };
+    for (const auto& c : subnormalTies) {
+        const float value = std::ldexp(c.units, -24);
+        EXPECT_EQ(halffloat::FromFloat(value), c.bits) << c.units;
+        EXPECT_EQ(halffloat::FromFloat(-value), c.bits | 0x8000) << -c.units;
+    }
 }
 
 TEST(HalfFloat, EveryHalfRoundTripsAndBothBulkPathsAgree) {

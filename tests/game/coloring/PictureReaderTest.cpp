@@ -29,8 +29,9 @@ TEST(PictureReader, NoLayersGivesSizeOnly) {
     EXPECT_EQ(picture->backLineColor, (PictureColor{0, 0, 0, 1}));
 }
 
-// A line layer, a block layer and a decoration layer, then a second line layer.
-PictureBytes MixedPicture() {
+// A line layer, a block layer and a decoration layer, then a second line layer; decorationsAt,
+// when given, receives the offset of the decoration records.
+PictureBytes MixedPicture(std::size_t* decorationsAt = nullptr) {
     PictureBytes p;
     p.Head(4, 200, 100)
         .Layer("outline", 0, 0, 3, 3, 0, 0.25f, 0.5f, 0.75f)
@@ -41,8 +42,11 @@ PictureBytes MixedPicture() {
     const PictureBytes square = TwoBlockSquare();
     // Reuse the square's layer bytes after its 52-byte head.
     p.bytes.insert(p.bytes.end(), square.bytes.begin() + JasonSvgHead::kSize, square.bytes.end());
-    p.Layer("deco", 2, 0, 4, 6, 2)
-        .Decoration(0, 1, 0, 3)
+    p.Layer("deco", 2, 0, 4, 6, 2);
+    if (decorationsAt) {
+        *decorationsAt = p.bytes.size();
+    }
+    p.Decoration(0, 1, 0, 3)
         .Decoration(1, 1, 0, 1)
         .HalfVertex(0.5f, 0.5f)
         .HalfVertex(1, 0.5f)
@@ -152,13 +156,26 @@ TEST(PictureReader, RefusesInconsistentPayloads) {
 }
 
 TEST(PictureReader, EveryCutOfAValidPayloadIsRefused) {
-    const PictureBytes full = MixedPicture();
+    std::size_t decorationsAt = 0;
+    const PictureBytes full = MixedPicture(&decorationsAt);
     ASSERT_NO_THROW(Read(full));
     // The last layer is 92 bytes with nothing after it, so every shorter prefix is incomplete.
     for (std::size_t length = 0; length < full.bytes.size(); ++length) {
         const std::vector<std::uint8_t> cut(full.bytes.begin(),
                                             full.bytes.begin() + static_cast<long>(length));
         EXPECT_THROW(PictureReader::ReadHead(cut), PictureFormatError) << length;
+    }
+    // A cut inside the decoration records is refused by their own bound, before they are read.
+    for (std::size_t length = decorationsAt; length < decorationsAt + 2 * JasonSvgDecoration::kSize;
+         ++length) {
+        const std::vector<std::uint8_t> cut(full.bytes.begin(),
+                                            full.bytes.begin() + static_cast<long>(length));
+        try {
+            PictureReader::ReadHead(cut);
+            ADD_FAILURE() << "read without error at " << length;
+        } catch (const PictureFormatError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("needs 16 bytes for its decoration records")) << length;
+        }
     }
 }
 

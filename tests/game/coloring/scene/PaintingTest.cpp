@@ -47,6 +47,7 @@ protected:
 };
 
 TEST_F(Painting, CoatPortionsSpreadTheRestOverTenTaps) {
+    bool someRestUnassigned = false;
     for (unsigned seed = 1; seed <= 20; ++seed) {
         paint->SeedRandom(seed);
         paint->CalculateNumberOfCoats(25);
@@ -57,7 +58,10 @@ TEST_F(Painting, CoatPortionsSpreadTheRestOverTenTaps) {
             extras += portion - 2;
         }
         EXPECT_LE(extras, 5);
+        someRestUnassigned = someRestUnassigned || extras < 5;
     }
+    // What the draws leave of the pool is not handed to the last portion.
+    EXPECT_TRUE(someRestUnassigned);
     paint->CalculateNumberOfCoats(7);
     EXPECT_EQ(paint->allBlockCount, std::vector<int>(7, 1));
     paint->CalculateNumberOfCoats(0);

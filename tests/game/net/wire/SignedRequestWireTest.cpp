@@ -7,8 +7,8 @@
 
 #include "game/framework/config/GlobalConfig.h"
 #include "game/persistence/OnlyOnce.h"
-#include "tests/support/CaptureServer.h"
 #include "tests/game/net/NetFixture.h"
+#include "tests/support/CaptureServer.h"
 
 namespace {
 
@@ -140,6 +140,12 @@ TEST_F(SignedWireTest, FailingPostsShareOneRetryBudget) {
     EXPECT_EQ(Call(web().GetQueue({}, NetUrl::userInfoUrl, Record())).code, 6000);
     EXPECT_EQ(Call(web().PostQueue({}, NetUrl::userContentUpdateUrl, Record())).code, 404);
     EXPECT_EQ(server.Requests().size(), 6u);
+
+    // A successful POST on a spent budget does not restore it.
+    server.Script({{200, {}, R"({"code":6000,"msg":"","records":null})"}, {500, {}, "down"}});
+    EXPECT_EQ(Call(web().PostQueue({}, NetUrl::userContentUpdateUrl, Record())).code, 6000);
+    EXPECT_EQ(Call(web().PostQueue({}, NetUrl::userContentUpdateUrl, Record())).code, 404);
+    EXPECT_EQ(server.Requests().size(), 8u);  // the failing POST made one attempt
 }
 
 TEST_F(SignedWireTest, RetriedRequestsGetAFreshNonceInRange) {
