@@ -1,9 +1,5 @@
 #include "game/framework/utils/Log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -51,13 +47,17 @@ std::string WithoutColorTags(std::string_view text) {
     return out;
 }
 
-// The log tells what the player did: like the save store it is the user's alone.
+// The log tells what the player did: like the save store it is the user's alone. The file is
+// narrowed while still empty, before any line goes in (the standard library cannot create a
+// file with a mode of its own).
 void MakePrivateFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::fchmod(fd, 0600);
-        ::close(fd);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        std::ofstream(path, std::ios::app | std::ios::binary);
     }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                    ec);
 }
 
 }  // namespace
