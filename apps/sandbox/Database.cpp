@@ -1,6 +1,9 @@
 #include "apps/sandbox/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sandbox {
 
@@ -8,6 +11,20 @@ namespace {
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
     throw DatabaseError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no connection"));
+}
+
+// The database holds tokens and signing keys: it is made the user's alone before SQLite opens it
+// (SQLite gives its -wal and -shm files the database's mode), and files of an older run are
+// narrowed too.
+void MakePrivate(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        ::chmod((path + suffix).c_str(), 0600);  // absent ones are no concern
+    }
 }
 
 }  // namespace
@@ -107,6 +124,10 @@ bool Statement::IsNull(int column) const {
 
 Database::Database(const std::string& path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const bool onDisk = !path.empty() && path != ":memory:";
+    if (onDisk) {
+        MakePrivate(path);
+    }
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);

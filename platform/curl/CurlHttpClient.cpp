@@ -156,14 +156,24 @@ CurlHttpClient::CurlHttpClient(CurlHttpOptions options) : m_impl(std::make_uniqu
 }
 
 CurlHttpClient::~CurlHttpClient() {
+    CancelAndClose();
+}
+
+void CurlHttpClient::CancelAndClose() {
     for (auto& t : m_impl->active) {
         curl_multi_remove_handle(m_impl->multi, t->easy);
         t->call->Finish(HttpResponse{0, {}, {}, "cancelled"});
     }
     m_impl->active.clear();
     if (m_impl->multi != nullptr) {
-        curl_multi_cleanup(m_impl->multi);
+        curl_multi_cleanup(m_impl->multi);  // the connection cache goes with it
+        m_impl->multi = nullptr;
     }
+}
+
+void CurlHttpClient::CloseConnections() {
+    CancelAndClose();
+    m_impl->multi = curl_multi_init();
 }
 
 std::shared_ptr<HttpCall> CurlHttpClient::Send(HttpRequest request) {

@@ -37,7 +37,13 @@ public:
     // Requests handed over and not yet delivered.
     std::size_t pending() const;
 
+    // Cancels what is in flight and closes the connections kept for reuse, so that a server
+    // being stopped does not wait for them to time out. Later requests connect afresh.
+    void CloseConnections();
+
 private:
+    void CancelAndClose();
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -44,6 +44,9 @@ AppHost::AppHost(const Options& options) {
     if (options.text) {
         m_fonts = LoadFonts();
     }
+    if (!options.headless || options.stopOnSignal) {
+        m_termination = std::make_unique<platform::TerminationSignal>();
+    }
     m_world = std::make_unique<engine::World>();
     engine::Engine& loop = engine::Engine::Current();
     if (options.headless) {
@@ -55,7 +58,6 @@ AppHost::AppHost(const Options& options) {
             InstallRenderer(&m_graphics->GetRenderer(), width, height);
         }
     } else {
-        m_termination = std::make_unique<platform::TerminationSignal>();
         platform::SdlPlatform::Options windowOptions;
         windowOptions.title = options.title;
         windowOptions.bridge = options.bridge;
@@ -122,6 +124,10 @@ std::string AppHost::graphicsDescription() const {
 
 bool AppHost::running() const {
     return m_headless ? m_headless->running() : m_window->running();
+}
+
+bool AppHost::stopRequested() const {
+    return m_termination && m_termination->raised();
 }
 
 bool AppHost::Frame(const std::function<void()>& afterFrame) {

@@ -50,6 +50,9 @@ public:
         bool warnWithoutGpu = true;
         // The CJK font for texts; without one (or when it cannot be found) texts are left out.
         bool text = true;
+        // Headless: SIGTERM / SIGINT only raise stopRequested(), for a mode that saves before
+        // it ends. The window always takes them as its closing.
+        bool stopOnSignal = false;
     };
 
     // Makes the World and the host in it. Throws NoWindow when the window cannot be had.
@@ -69,6 +72,8 @@ public:
 
     // False once the window was closed, the program was told to stop or the game quit.
     bool running() const;
+    // True once SIGTERM / SIGINT arrived while this host took them.
+    bool stopRequested() const;
     // One frame: takes the OS events, runs the frame loop with the screen following the
     // window, lets `afterFrame` see what was drawn and shows it. Headless: one frame of
     // 1 / frame rate. False when the host has stopped (no frame ran then).

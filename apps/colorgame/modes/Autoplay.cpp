@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "apps/colorgame/host/AppHost.h"
 #include "apps/colorgame/session/GameSession.h"
@@ -41,16 +42,27 @@ void Step(const std::string& text) {
     std::fflush(stdout);
 }
 
+// Thrown out of the steps when SIGTERM / SIGINT arrived: the run then saves and ends.
+struct Stopped {};
+
 class Runner {
 public:
     Runner(platform::HeadlessHost& host, platform::CurlHttpClient& client,
-           platform::ScriptedHostBridge& bridge)
-        : m_host(host), m_client(client), m_bridge(bridge) {}
+           platform::ScriptedHostBridge& bridge, std::function<bool()> stopRequested)
+        : m_host(host),
+          m_client(client),
+          m_bridge(bridge),
+          m_stopRequested(std::move(stopRequested)) {}
 
-    // Runs frames until `done` holds or `seconds` of game time have passed.
+    // Runs frames until `done` holds or `seconds` of game time have passed. Throws Stopped
+    // the first time a stop was asked for; frames run on afterwards, for the save.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const double end = engine::Time::Current().time + seconds;
         while (engine::Time::Current().time < end) {
+            if (!m_stopped && m_stopRequested()) {
+                m_stopped = true;
+                throw Stopped{};
+            }
             if (done()) {
                 return true;
             }
@@ -70,6 +82,8 @@ private:
     platform::HeadlessHost& m_host;
     platform::CurlHttpClient& m_client;
     platform::ScriptedHostBridge& m_bridge;
+    std::function<bool()> m_stopRequested;
+    bool m_stopped = false;
 };
 
 template <typename T>
@@ -272,22 +286,29 @@ bool PaintOne(Runner& run, platform::HeadlessHost& host, int index) {
     return true;
 }
 
-int Play(const Options& options, platform::HeadlessHost& host) {
+int Play(const Options& options, colorgame::AppHost& app, bool& stopped) {
+    platform::HeadlessHost& host = app.headlessHost();
     colorgame::GameSession session(Step);
     platform::ScriptedHostBridge bridge(host.hostActivity());
     bridge.approvedCode = session.accountCode();
     bridge.show = [](const std::string& text) { Step("host agreement dialog: " + text); };
 
     session.LoadBootScenes();
-    Runner run(host, session.client(), bridge);
+    Runner run(host, session.client(), bridge, [&app] { return app.stopRequested(); });
 
-    bool ok = PlayConsent(run) && PlayLogin(run) && PlayStartUpPopUps(run);
-    for (int i = 1; ok && i <= options.pictures; ++i) {
-        ok = PaintOne(run, host, i);
-        if (ok && i < options.pictures) {
-            Viewer()->OnCloseBtnClick();
-            run.Wait(2.0);
+    bool ok = true;
+    try {
+        ok = PlayConsent(run) && PlayLogin(run) && PlayStartUpPopUps(run);
+        for (int i = 1; ok && i <= options.pictures; ++i) {
+            ok = PaintOne(run, host, i);
+            if (ok && i < options.pictures) {
+                Viewer()->OnCloseBtnClick();
+                run.Wait(2.0);
+            }
         }
+    } catch (const Stopped&) {
+        stopped = true;
+        Step("stopped by a signal: saving and shutting down");
     }
     host.Quit();  // the game saves when it hears of the quit
     run.Wait(0.5);
@@ -303,20 +324,24 @@ int Run(const Options& options) {
     }
     std::printf("colorgame autoplay: %d picture(s)\n", options.pictures);
     int status = 1;
+    bool stopped = false;
     {
         colorgame::AppHost::Options hostOptions;
         hostOptions.headless = true;
         hostOptions.warnWithoutGpu = false;
+        hostOptions.stopOnSignal = true;
         colorgame::AppHost host(hostOptions);
         GameLog::Current().echoToStdout = false;
         try {
-            status = Play(options, host.headlessHost());
+            status = Play(options, host, stopped);
         } catch (const std::exception& error) {
             Step(std::string("FAILED: ") + error.what());
             status = 1;
         }
     }
-    std::printf(status == 0 ? "autoplay finished\n" : "autoplay failed\n");
+    std::printf(status != 0 ? "autoplay failed\n"
+                : stopped   ? "autoplay stopped; saved\n"
+                            : "autoplay finished\n");
     return status;
 }
 

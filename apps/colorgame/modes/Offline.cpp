@@ -26,6 +26,7 @@
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
 #include "game/framework/events/EventManager.h"
+#include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
@@ -217,13 +218,24 @@ int RunHeadless(const Options& options) {
     return status;
 }
 
+void Say(const std::string& text) {
+    std::printf("colorgame: %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
 int RunWindow(const Options& options) {
     colorgame::AppHost host(colorgame::AppHost::Options{});
+    // The steps go to stdout, the game's log to its file only.
+    GameLog::Current().echoToStdout = false;
+    Say("offline: the log is " + engine::AppPaths::Current().dataDirectory + "/game.log");
     Game game;
     game.Start();
+    Say("offline: the game screen over " +
+        std::to_string(UiMainDataMgr::Instance().AllData().size()) + " sample pictures");
     host.Run(options.frames);
     UiMainDataMgr::Instance().SaveMainData();
     PaintRoot::Instance()->Clear();
+    Say("saved; goodbye");
     return 0;
 }
 

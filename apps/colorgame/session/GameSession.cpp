@@ -1,5 +1,6 @@
 #include "apps/colorgame/session/GameSession.h"
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -26,6 +27,9 @@ namespace colorgame {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How long the shutdown waits for answers to requests still in flight.
+constexpr std::chrono::seconds kAnswerWait{2};
 
 // True when the settings name a game server other than the default local address, which is
 // where the stand-alone sandbox listens; that one is replaced by the embedded backend.
@@ -134,7 +138,16 @@ void GameSession::Shutdown(const std::function<void()>& runFrame) {
     if (runFrame) {
         runFrame();
     }
+    // What the quit sent (the records) gets a moment to be answered. Then the client lets go
+    // of its kept-alive connections: the server's stop would otherwise wait for them to time
+    // out, seconds after the window has closed.
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+    while (m_client.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+        m_client.WaitForActivity(50);
+        m_client.Poll();
+    }
     CWebRequest::InstallHttpClient(nullptr);
+    m_client.CloseConnections();
     if (m_server) {
         m_server->Stop();
     }

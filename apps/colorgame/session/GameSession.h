@@ -40,8 +40,9 @@ public:
     void LoadBootScenes();
 
     // After the host reported the quit: saves the preferences, lets go of the picture, runs
-    // one last frame (`runFrame`) so destroyed objects are freed, then takes the network and
-    // the backend down. Idempotent; the destructor calls it without a frame.
+    // one last frame (`runFrame`) so destroyed objects are freed, waits up to 2 s for answers
+    // still in flight, then takes the network (its kept connections too) and the backend
+    // down. Idempotent; the destructor calls it without a frame.
     void Shutdown(const std::function<void()>& runFrame);
 
 private:

@@ -22,6 +22,44 @@ const char* LevelName(LogLevel level) {
     }
 }
 
+// The text without its rich-text colour tags ("<color=...>" and "</color>"), which only the
+// game's own console renders.
+std::string WithoutColorTags(std::string_view text) {
+    constexpr std::string_view kOpen = "<color=";
+    constexpr std::string_view kClose = "</color>";
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text.substr(at, kClose.size()) == kClose) {
+            at += kClose.size();
+            continue;
+        }
+        if (text.substr(at, kOpen.size()) == kOpen) {
+            const size_t end = text.find('>', at);
+            if (end != std::string_view::npos) {
+                at = end + 1;
+                continue;
+            }
+        }
+        out += text[at++];
+    }
+    return out;
+}
+
+// The log tells what the player did: like the save store it is the user's alone. The file is
+// narrowed while still empty, before any line goes in (the standard library cannot create a
+// file with a mode of its own).
+void MakePrivateFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        std::ofstream(path, std::ios::app | std::ios::binary);
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                    ec);
+}
+
 }  // namespace
 
 GameLog& GameLog::Current() {
@@ -45,17 +83,16 @@ void GameLog::Write(LogLevel level, std::string_view text) {
     if (!echoToStdout && !writeToFile) {
         return;
     }
-    std::string line = DateTime::Now().ToString("yyyy-MM-dd HH:mm:ss.fff");
-    line += " [";
-    line += LevelName(level);
-    line += "] ";
-    line += text;
-    line += '\n';
+    std::string head = DateTime::Now().ToString("yyyy-MM-dd HH:mm:ss.fff");
+    head += " [";
+    head += LevelName(level);
+    head += "] ";
     if (echoToStdout) {
+        const std::string line = head + std::string(text) + '\n';
         std::fwrite(line.data(), 1, line.size(), stdout);
     }
     if (writeToFile) {
-        WriteFile(line);
+        WriteFile(head + WithoutColorTags(text) + '\n');
     }
 }
 
@@ -67,6 +104,7 @@ void GameLog::WriteFile(const std::string& line) {
         m_filePath = path;
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        MakePrivateFile(path);
         m_file.open(path, std::ios::app | std::ios::binary);
         m_fileFailed = !m_file.is_open();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The application log: one line per call at info, warning or error level, to stdout and to
-// "game.log" in the data directory. It belongs to the current World; tests capture its lines.
+// "game.log" in the data directory (mode 0600, colour tags left out). It belongs to the current
+// World; tests capture its lines.
 
 #include <fstream>
 #include <string>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/apps/sandbox/SandboxFixture.h"
 
 namespace sandbox_test {
@@ -35,6 +37,22 @@ TEST_F(PersistenceTest, AccountsSessionsAndContentSurviveARestart) {
               10);
     EXPECT_NEAR(client.Get("/accountV2/info").Records().at("cashWithdrawAvailable").get<double>(),
                 0.10, 1e-6);
+}
+
+TEST_F(PersistenceTest, DatabaseFilesAreTheUsersAlone) {
+    const auto folder = TempFolder("private");
+    auto options = Options();
+    options.database = (folder / "sandbox.db").string();
+    Start(options);
+    LoggedIn("pia");  // a write, so that the write-ahead files exist
+    namespace fs = std::filesystem;
+    for (const char* name : {"sandbox.db", "sandbox.db-wal", "sandbox.db-shm"}) {
+        const fs::path path = folder / name;
+        ASSERT_TRUE(fs::exists(path)) << name;
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+    }
 }
 
 TEST_F(PersistenceTest, ContentRecordsAreStoredPerIndex) {

@@ -4,6 +4,7 @@
 #include "platform/curl/CurlHttpClient.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -103,6 +104,56 @@ TEST(CurlHttpClient, CancelEndsTheCallAtOnce) {
     ASSERT_TRUE(call->IsDone());
     EXPECT_EQ(call->response().error, "cancelled");
     EXPECT_EQ(client.pending(), 0u);
+}
+
+// A kept-alive connection is let go at CloseConnections: the server side reads its end at once
+// (a server stopping would otherwise wait for it to time out), and the client still works.
+TEST(CurlHttpClient, CloseConnectionsLetsGoOfKeptConnections) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+
+    CurlHttpClient client;
+    const auto call = client.Send({"GET", url, {}, "", 30});
+    // Pumps the client until `fd` has something to read (bounded).
+    auto pumpUntilReadable = [&client](int fd) {
+        pollfd ready{fd, POLLIN, 0};
+        for (int i = 0; i < 400 && ::poll(&ready, 1, 5) == 0; ++i) {
+            client.Poll();
+        }
+        return (ready.revents & POLLIN) != 0;
+    };
+    ASSERT_TRUE(pumpUntilReadable(listener));
+    const int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(pumpUntilReadable(peer));
+    char buffer[4096];
+    ASSERT_GT(::recv(peer, buffer, sizeof buffer, 0), 0);
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    ASSERT_EQ(::send(peer, answer.data(), answer.size(), 0), static_cast<ssize_t>(answer.size()));
+    Finish(client, call);
+    EXPECT_EQ(call->response().status, 200);
+
+    const auto cancelled = client.Send({"GET", url, {}, "", 30});
+    client.CloseConnections();
+    EXPECT_EQ(cancelled->response().error, "cancelled");
+    EXPECT_EQ(client.pending(), 0u);
+    pollfd closed{peer, POLLIN, 0};
+    ASSERT_EQ(::poll(&closed, 1, 2000), 1) << "the connection was kept";
+    EXPECT_EQ(::recv(peer, buffer, sizeof buffer, 0), 0);
+    ::close(peer);
+    ::close(listener);
+
+    CaptureServer server;
+    const auto again = client.Send({"GET", server.BaseUrl() + "/", {}, "", 30});
+    Finish(client, again);
+    EXPECT_EQ(again->response().status, 200);
 }
 
 TEST(CurlHttpClient, ManyRequestsCompleteOnOneClient) {

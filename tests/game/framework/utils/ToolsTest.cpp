@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,20 @@ TEST_F(ToolsTest, LogLinesAlsoReachTheLogFile) {
     Tools::Debug(Color::Normal, "to the file");
     std::string text = Tools::StreamReader(dataDir + "/game.log");
     EXPECT_NE(text.find("[info] to the file\n"), std::string::npos) << text;
+}
+
+TEST_F(ToolsTest, LogFileIsPrivateAndHasNoColourTags) {
+    Tools::Debug(Color::Red, "失败");
+    Tools::Debug(Color::Green, "green <b>bold</b>");
+    const std::string path = dataDir + "/game.log";
+    const std::string text = Tools::StreamReader(path);
+    EXPECT_NE(text.find("[info] 失败\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[info] green <b>bold</b>\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("color"), std::string::npos) << text;
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // The captured copy keeps what the game wrote.
+    EXPECT_EQ(log.Texts(LogLevel::Info).front(), "<color=#ff0000ff>失败</color>");
 }
 
 TEST_F(ToolsTest, EngineErrorsGoToTheGameLog) {
