@@ -150,8 +150,9 @@ void ReadRecord(const J& json, T& out, std::string& path, const RecordReadOption
                         ReadValue(*member, out.*(f.member), path, options);
                         return;
                     }
-                    // Every reader assigns only once the whole value has read, so a member that
-                    // throws still holds what it had.
+                    // A member that throws is unchanged: scalars, lists, maps and optionals are
+                    // assigned once read whole, and a lenient nested record throws only when it
+                    // is not an object, before it starts.
                     try {
                         ReadValue(*member, out.*(f.member), path, options);
                     } catch (const RecordError& e) {
