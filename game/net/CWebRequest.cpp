@@ -11,6 +11,7 @@
 #include "game/coloring/PictureLoader.h"
 #include "game/framework/config/DeploymentSettings.h"
 #include "game/framework/config/GlobalConfig.h"
+#include "game/framework/utils/ServerRecord.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/OnlyOnce.h"
 #include "game/persistence/UserData.h"
@@ -152,7 +153,7 @@ std::shared_ptr<platform::HttpCall> CWebRequest::Send(platform::HttpRequest requ
 
 webRet CWebRequest::ParseEnvelope(const platform::HttpResponse& response, bool* parsed) {
     try {
-        webRet wrj = RecordFromText<webRet>(TextOf(response.body));
+        webRet wrj = ServerRecordFromText<webRet>(TextOf(response.body));
         *parsed = true;
         return wrj;
     } catch (const std::exception& e) {
@@ -399,7 +400,7 @@ engine::Routine CWebRequest::HttpCdnConfigGet(std::string url, engine::Action ca
         const std::string saved = tbl_db::read(configJson::lan_sys());
         if (!saved.empty() && saved.find("\"" + httpSuc + "\"") != std::string::npos) {
             try {
-                Config = configJson::Parse(saved);
+                Config = configJson::ParseSaved(saved);
             } catch (const std::exception& e) {
                 Tools::Debug(Color::Red,
                              std::string("saved game.json does not parse: ") + e.what());
@@ -452,7 +453,7 @@ engine::Routine CWebRequest::GetMob(NetParams postData, MobQueBack callback) {
     retryTimes = retryBudget;
     MobDNANetData data;
     try {
-        data = RecordFromText<MobDNANetData>(TextOf(response.body));
+        data = ServerRecordFromText<MobDNANetData>(TextOf(response.body));
     } catch (const std::exception& e) {
         Tools::Debug(Color::Red, std::string("RTA answer does not parse: ") + e.what());
         data = MobDNANetData{};

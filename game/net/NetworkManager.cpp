@@ -5,6 +5,7 @@
 #include "game/coloring/PictureLoader.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/events/EventManager.h"
+#include "game/framework/utils/ServerRecord.h"
 #include "game/framework/utils/Tools.h"
 #include "game/net/CWebRequest.h"
 #include "game/net/NetTips.h"
@@ -54,9 +55,9 @@ std::string RedactedForm(const NetParams& form) {
 }
 
 template <typename T>
-bool ReadRecords(const webRet& wrj, T& out) {
+bool ReadRecords(const webRet& wrj, T& out, const RecordReadOptions& options = ServerReading()) {
     try {
-        out = RecordFromJson<T>(wrj.records);
+        out = RecordFromJson<T>(wrj.records, options);
         return true;
     } catch (const std::exception& e) {
         Tools::Debug(Color::Red, std::string("answer records do not read: ") + e.what());
@@ -185,9 +186,11 @@ void NetworkManager::ReadUSerInfo(webRet wrj, std::any) {
     if (!wrj.ok()) {
         return;
     }
+    // Read strictly: a malformed user info record is ignored without counting, since the open id
+    // it carries becomes the player's identity.
     UserInfoRecords info;
-    if (!ReadRecords(wrj, info)) {
-        return;  // a malformed record is ignored without counting
+    if (!ReadRecords(wrj, info, RecordReadOptions{})) {
+        return;
     }
     if (UserData* user = UserData::Instance()) {
         user->Set(&UserData::userOpenID, info.openId);
@@ -250,17 +253,23 @@ void NetworkManager::ReadUserContentInfo(webRet wrj, std::any) {
         data.SaveUserConentThree();
         Tools::Debug(Color::Red, "创建新用户");
     } else {
-        // A record that does not parse keeps what it had; the others are still loaded.
-        const auto load = [](const char* name, auto&& loadOne) {
+        // A record that does not parse keeps its defaults and the answer does not count: a login
+        // completed on it would upload the defaults over the server's copy. The others still load.
+        bool allRead = true;
+        const auto load = [&allRead](const char* name, auto&& loadOne) {
             try {
                 loadOne();
             } catch (const std::exception& e) {
+                allRead = false;
                 Tools::Debug(Color::Red, std::string(name) + " does not read: " + e.what());
             }
         };
         load("content1", [&] { data.OnInitContentOne(contents.content1); });
         load("content2", [&] { data.OnInitContentTwo(contents.content2); });
         load("content3", [&] { data.OnInitContentThree(contents.content3); });
+        if (!allRead) {
+            return;
+        }
     }
     CountStartUpAnswer();
 }

@@ -7,6 +7,7 @@
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/config/PathConfig.h"
 #include "game/framework/events/EventManager.h"
+#include "game/framework/utils/ServerRecord.h"
 #include "game/framework/utils/Tools.h"
 #include "game/net/CWebRequest.h"
 #include "game/net/NetTips.h"
@@ -60,7 +61,7 @@ void NetworkManager::SceneListCallBack(webRet wrj, std::any) {
         return;
     }
     try {
-        Tools::SetTurn(RecordFromJson<std::vector<SceneList>>(wrj.records));
+        Tools::SetTurn(ServerRecordFromJson<std::vector<SceneList>>(wrj.records));
     } catch (const std::exception& e) {
         Tools::Debug(Color::Red, std::string("scene list does not read: ") + e.what());
     }
@@ -206,7 +207,7 @@ void NetworkManager::ReadCurrentRatio(webRet wrj, std::any) {
         return;
     }
     try {
-        const auto rate = RecordFromJson<WithDrawalRate>(wrj.records);
+        const auto rate = ServerRecordFromJson<WithDrawalRate>(wrj.records);
         StoreBackend::Prefs().SetString("CurrentRatioID", rate.id);
         Tools::Debug(Color::Normal, "获取当前比率档位回调成功；" + rate.id);
         SetCashWithdrawalStall(rate.id);
@@ -271,7 +272,7 @@ void NetworkManager::ReadTimeEightieth(webRet wrj, std::any) {
     }
     TimeEightieth times;
     try {
-        times = RecordFromJson<TimeEightieth>(wrj.records);
+        times = ServerRecordFromJson<TimeEightieth>(wrj.records);
     } catch (const std::exception& e) {
         Tools::Debug(Color::Red, std::string("milestone answer does not read: ") + e.what());
         return;

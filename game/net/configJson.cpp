@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/World.h"
+#include "game/framework/utils/ServerRecord.h"
 
 namespace {
 
@@ -120,6 +121,10 @@ void configJson::ApplyChannel(const std::string& channel) {
 }
 
 configJson configJson::Parse(std::string_view text) {
+    return ServerRecordFromText<configJson>(text);
+}
+
+configJson configJson::ParseSaved(std::string_view text) {
     return RecordFromText<configJson>(text);
 }
 

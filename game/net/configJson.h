@@ -191,8 +191,12 @@ public:
     // type leaves its field alone, except close_Channelversion, which becomes empty.
     void ApplyChannel(const std::string& channel);
 
-    // Parses the text; throws RecordError (or the JSON parser's error) when it does not parse.
+    // Parses a downloaded file leniently (a number written as text reads as the number, a member
+    // of an unusable type keeps its default with a red log line); throws RecordError when the text
+    // is not a JSON object.
     static configJson Parse(std::string_view text);
+    // Parses the saved copy, the application's own serialisation, strictly.
+    static configJson ParseSaved(std::string_view text);
 
     std::string ToString() const override;
 };

@@ -1,15 +1,17 @@
 #include "game/persistence/PlayerDataMgr.h"
 
 #include "game/framework/events/EventManager.h"
+#include "game/framework/utils/ServerRecord.h"
 #include "game/framework/utils/Tools.h"
 
 namespace {
 
 using Color = GlobalEnum::DebugColor;
 
+// The server's copy of a content record: read leniently, as every server answer.
 template <typename T>
 T ParseContent(const std::string& text) {
-    return text.empty() ? T{} : RecordFromText<T>(text);
+    return text.empty() ? T{} : ServerRecordFromText<T>(text);
 }
 
 }  // namespace

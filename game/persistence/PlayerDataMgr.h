@@ -25,8 +25,9 @@ public:
 
     // Fresh wrappers and default content records, at the start of the start-up requests.
     void OnInitData();
-    // Parse a downloaded record (empty text: defaults). A text that does not parse throws
-    // RecordError and the record keeps what it had. Record three gets the day change.
+    // Parse a downloaded record leniently (empty text: defaults; a member of an unusable type
+    // keeps its default). A text that is not a JSON object throws RecordError and the record
+    // keeps what it had. Record three gets the day change.
     void OnInitContentOne(const std::string& text);
     void OnInitContentTwo(const std::string& text);
     void OnInitContentThree(const std::string& text);

@@ -71,6 +71,30 @@ nlohmann::json ParseText(std::string_view text, const std::string& rootName) {
     }
 }
 
+std::optional<nlohmann::json> NumberInText(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    nlohmann::json parsed =
+        nlohmann::json::parse(text.substr(first, last - first + 1), nullptr, false);
+    if (!parsed.is_number()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::optional<bool> BoolInText(const std::string& text) {
+    if (EqualsIgnoreCase(text, "true") || text == "1") {
+        return true;
+    }
+    if (EqualsIgnoreCase(text, "false") || text == "0") {
+        return false;
+    }
+    return std::nullopt;
+}
+
 double WidenFloat(float value) {
     char buffer[64];
     auto written = std::to_chars(buffer, buffer + sizeof buffer, value);

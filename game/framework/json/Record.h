@@ -17,12 +17,14 @@
 // JSON null keep the field's current value (its default); unknown members are ignored. A value of
 // the wrong JSON type throws RecordError naming the record and the field path, for example
 // "SceneList.qualifyNum: expected integer, got string".
-// Numbers: an integer field (int, int64, enums, ...) takes a JSON integer within the field's range,
-// or a JSON float without fraction (5.0; servers that write every number as a double exist);
-// a fraction or a value out of range is an error. A float or double field takes any JSON number
-// (a float field refuses values beyond the float range). Strings and booleans are never converted.
-// Writing follows the field order; std::nullopt is written as null, enums as their integer, maps
-// as objects with their keys in map order.
+// A lenient read (RecordReadOptions) converts numbers and booleans written as text and skips, with
+// a report, members that still do not fit; see RecordRead.h. Numbers: an integer field (int, int64,
+// enums, ...) takes a JSON integer within the field's range, or a JSON float without fraction (5.0;
+// servers that write every number as a double exist); a fraction or a value out of range is an
+// error. A float or double field takes any JSON number (a float field refuses values beyond the
+// float range). Strings and booleans are never converted. Writing follows the field order;
+// std::nullopt is written as null, enums as their integer, maps as objects with their keys in map
+// order.
 //
 // Field types: bool, integer types, float, double, std::string, enums, nested records,
 // std::vector<T>, std::map<std::string, T>, std::optional<T>, and nlohmann::json (kept as is).
@@ -69,19 +71,19 @@ std::string RecordToText(const T& value) {
 
 // Reads into an existing value: members the JSON lacks keep what `value` holds.
 template <typename T, typename Json>
-void RecordFillFromJson(const Json& json, T& value) {
+void RecordFillFromJson(const Json& json, T& value, const RecordReadOptions& options = {}) {
     std::string path = record_detail::RootName<T>();
-    record_detail::ReadValue(json, value, path);
+    record_detail::ReadValue(json, value, path, options);
 }
 
 template <typename T, typename Json>
-T RecordFromJson(const Json& json) {
+T RecordFromJson(const Json& json, const RecordReadOptions& options = {}) {
     T value{};
-    RecordFillFromJson(json, value);
+    RecordFillFromJson(json, value, options);
     return value;
 }
 
 template <typename T>
-T RecordFromText(std::string_view text) {
-    return RecordFromJson<T>(record_detail::ParseText(text, record_detail::RootName<T>()));
+T RecordFromText(std::string_view text, const RecordReadOptions& options = {}) {
+    return RecordFromJson<T>(record_detail::ParseText(text, record_detail::RootName<T>()), options);
 }

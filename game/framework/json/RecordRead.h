@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -11,6 +13,18 @@
 
 #include "game/framework/json/RecordError.h"
 #include "game/framework/json/RecordTraits.h"
+
+// How a read treats a member whose JSON type does not fit its field. Strict (the default) throws
+// RecordError. Lenient is for text other programs wrote (server answers, the remote
+// configuration): a number or boolean written as text is read as one, a number or boolean in a text
+// field is read as its JSON text, the numbers 0 and 1 read as booleans, and any other misfit
+// (a fraction for an integer, a value out of range, an object for a number ...) leaves the field
+// as it was (its default) and is reported to onSkipped with the RecordError's text, which names
+// the record and the member. The document itself must still be of the right type.
+struct RecordReadOptions {
+    bool lenient = false;
+    std::function<void(const std::string& problem)> onSkipped;
+};
 
 namespace record_detail {
 
@@ -23,6 +37,39 @@ std::string Describe(const nlohmann::json& value);
 [[noreturn]] void ThrowFraction(const std::string& path, double got);
 [[noreturn]] void ThrowRange(const std::string& path, const std::string& got);
 nlohmann::json ParseText(std::string_view text, const std::string& rootName);
+// The number a text spells ("8", " -2.5 ", "1e3"), if it spells one and nothing else.
+std::optional<nlohmann::json> NumberInText(const std::string& text);
+// "true" or "false" in any case, or "1" or "0".
+std::optional<bool> BoolInText(const std::string& text);
+
+// A lenient read's stand-in for a scalar of the wrong JSON type, when one fits the field; the
+// reader then checks the stand-in as it would the original.
+template <typename T, Json J>
+std::optional<J> LenientScalar(const J& json) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (json.is_string()) {
+            if (auto b = BoolInText(json.template get<std::string>())) {
+                return J(*b);
+            }
+        } else if (json.is_number_integer() || json.is_number_unsigned()) {
+            const auto n = json.template get<std::int64_t>();
+            if (n == 0 || n == 1) {
+                return J(n == 1);
+            }
+        }
+    } else if constexpr (IsInteger<T> || std::is_enum_v<T> || std::is_floating_point_v<T>) {
+        if (json.is_string()) {
+            if (auto number = NumberInText(json.template get<std::string>())) {
+                return ConvertJson<J>(*number);
+            }
+        }
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (json.is_number() || json.is_boolean()) {
+            return J(json.dump());
+        }
+    }
+    return std::nullopt;
+}
 
 template <Json J>
 const J* FindMember(const J& object, std::string_view name) {
@@ -86,10 +133,10 @@ I ReadInteger(const J& json, const std::string& path) {
 }
 
 template <typename T, Json J>
-void ReadValue(const J& json, T& out, std::string& path);
+void ReadValue(const J& json, T& out, std::string& path, const RecordReadOptions& options);
 
 template <Record T, Json J>
-void ReadRecord(const J& json, T& out, std::string& path) {
+void ReadRecord(const J& json, T& out, std::string& path, const RecordReadOptions& options) {
     if (!json.is_object()) {
         ThrowType(path, "object", json.type());
     }
@@ -99,7 +146,20 @@ void ReadRecord(const J& json, T& out, std::string& path) {
                 if (const J* member = FindMember(json, f.name)) {
                     PathPush push(path, ".");
                     PathPush name(path, f.name);
-                    ReadValue(*member, out.*(f.member), path);
+                    if (!options.lenient) {
+                        ReadValue(*member, out.*(f.member), path, options);
+                        return;
+                    }
+                    // A member that throws is unchanged: scalars, lists, maps and optionals are
+                    // assigned once read whole, and a lenient nested record throws only when it
+                    // is not an object, before it starts.
+                    try {
+                        ReadValue(*member, out.*(f.member), path, options);
+                    } catch (const RecordError& e) {
+                        if (options.onSkipped) {
+                            options.onSkipped(e.what());
+                        }
+                    }
                 }
             };
             (readField(field), ...);
@@ -108,9 +168,18 @@ void ReadRecord(const J& json, T& out, std::string& path) {
 }
 
 template <typename T, Json J>
-void ReadValue(const J& json, T& out, std::string& path) {
+void ReadValue(const J& json, T& out, std::string& path, const RecordReadOptions& options) {
     if (json.is_null()) {
         return;  // null keeps the default
+    }
+    if constexpr (!IsOptional<T>::value) {
+        if (options.lenient) {
+            if (auto standIn = LenientScalar<T>(json)) {
+                RecordReadOptions strict;
+                ReadValue(*standIn, out, path, strict);
+                return;
+            }
+        }
     }
     if constexpr (std::is_same_v<T, bool>) {
         if (!json.is_boolean()) {
@@ -139,7 +208,7 @@ void ReadValue(const J& json, T& out, std::string& path) {
         out = ConvertJson<T>(json);
     } else if constexpr (IsOptional<T>::value) {
         typename T::value_type inner = out.has_value() ? *out : typename T::value_type{};
-        ReadValue(json, inner, path);
+        ReadValue(json, inner, path, options);
         out = std::move(inner);
     } else if constexpr (IsVector<T>::value) {
         if (!json.is_array()) {
@@ -151,7 +220,7 @@ void ReadValue(const J& json, T& out, std::string& path) {
         for (const auto& item : json) {
             PathPush push(path, "[" + std::to_string(index++) + "]");
             typename T::value_type value{};
-            ReadValue(item, value, path);
+            ReadValue(item, value, path, options);
             items.push_back(std::move(value));
         }
         out = std::move(items);
@@ -163,12 +232,12 @@ void ReadValue(const J& json, T& out, std::string& path) {
         for (auto it = json.begin(); it != json.end(); ++it) {
             PathPush push(path, "[\"" + it.key() + "\"]");
             typename T::mapped_type value{};
-            ReadValue(it.value(), value, path);
+            ReadValue(it.value(), value, path, options);
             items.insert_or_assign(it.key(), std::move(value));
         }
         out = std::move(items);
     } else if constexpr (Record<T>) {
-        ReadRecord(json, out, path);
+        ReadRecord(json, out, path, options);
     } else {
         static_assert(sizeof(T) == 0, "This field type has no JSON mapping");
     }

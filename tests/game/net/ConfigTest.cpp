@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/CaptureServer.h"
 #include "tests/game/net/NetFixture.h"
+#include "tests/support/CaptureServer.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST_F(ConfigTest, UnusableDownloadsFallBackToTheSavedCopy) {
     const FallBackCase cases[] = {
         {"server error", 500, R"({"state":"suc","ver":1,"levelX":3})"},
         {"no marker", 200, R"({"state":"ok","ver":1,"levelX":3})"},
-        {"wrong type", 200, R"({"state":"suc","ver":1,"levelX":"three"})"},
+        {"not an object", 200, R"(["suc",{"state":"suc","ver":1,"levelX":3}])"},
         {"not json", 200, "suc{"},
     };
     for (const FallBackCase& c : cases) {
@@ -68,6 +68,38 @@ TEST_F(ConfigTest, UnusableDownloadsFallBackToTheSavedCopy) {
         ASSERT_TRUE(web().Config) << c.name;
         EXPECT_EQ(web().Config->levelX, 7) << c.name;
     }
+}
+
+// A number written as text is read as the number; a member of an unusable type keeps its default
+// and is named in a red line; the file itself is still accepted and replaces the saved copy.
+TEST_F(ConfigTest, NumbersAsTextReadAndUnusableMembersKeepTheirDefault) {
+    configJson saved;
+    saved.newGold = 3;
+    saved.levelX = 7;
+    tbl_db::save(saved.ToString(), "zh_android");
+    EXPECT_TRUE(Download(R"({"state":"suc","ver":"1","newGold":"8","levelX":"three"})"));
+    ASSERT_TRUE(web().Config);
+    EXPECT_EQ(web().Config->newGold, 8);
+    EXPECT_EQ(web().Config->levelX, 5);
+    EXPECT_EQ(tbl_db::read("zh_android"), web().Config->ToString());
+    bool named = false;
+    for (const std::string& line : log.Texts(LogLevel::Info)) {
+        named = named || (line.rfind("<color=#ff0000ff>", 0) == 0 &&
+                          line.find("configJson.levelX") != std::string::npos);
+    }
+    EXPECT_TRUE(named);
+}
+
+TEST_F(ConfigTest, FreshInstallationTakesNumbersWrittenAsText) {
+    EXPECT_TRUE(Download(R"({"state":"suc","ver":1,"newGold":"8"})"));
+    ASSERT_TRUE(web().Config);
+    EXPECT_EQ(web().Config->newGold, 8);
+}
+
+// The saved copy is the game's own text and keeps the strict reading.
+TEST(ConfigSavedCopy, ReadsStrictly) {
+    EXPECT_THROW(configJson::ParseSaved(R"({"state":"suc","newGold":"8"})"), RecordError);
+    EXPECT_EQ(configJson::ParseSaved(R"({"state":"suc","newGold":4})").newGold, 4);
 }
 
 TEST_F(ConfigTest, NeitherDownloadNorCopyGivesNoCallback) {

@@ -174,9 +174,15 @@ TEST_F(PlayerDataMgrTest, EmptyTextGivesDefaultsAndBadTextKeepsTheRecord) {
     EXPECT_EQ(mgr.m_UserGameContentThree.userLastLoginDay, "2021-08-25");
 
     mgr.m_UserGameContentOne.popNum = 2;
-    EXPECT_THROW(mgr.OnInitContentOne(R"({"popNum":"many"})"), RecordError);
+    EXPECT_THROW(mgr.OnInitContentOne(R"([{"popNum":1}])"), RecordError);
     EXPECT_THROW(mgr.OnInitContentOne("{"), RecordError);
     EXPECT_EQ(mgr.m_UserGameContentOne.popNum, 2);
+    // The server's text is read leniently: a number as text counts, an unusable member is left
+    // at its default.
+    mgr.OnInitContentOne(R"({"popNum":"4"})");
+    EXPECT_EQ(mgr.m_UserGameContentOne.popNum, 4);
+    mgr.OnInitContentOne(R"({"popNum":"many"})");
+    EXPECT_EQ(mgr.m_UserGameContentOne.popNum, UserGameContentOne().popNum);
     // A record without its nested progress gets a new one.
     mgr.OnInitContentOne(R"({"popNum":1,"userSave":null})");
     EXPECT_EQ(mgr.m_UserGameContentOne.userSave, UserSave());

@@ -218,6 +218,91 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"main":"x"})", "Scene.main: expected object, got string"},
         BadCase{R"([1])", "Scene: expected object, got array"}));
 
+// Lenient reading: what other programs write. `changed` lists the members that differ from a
+// default Scene afterwards; `skipped` the problems reported for members left as they were.
+struct LenientCase {
+    const char* text;
+    const char* changed;
+    std::vector<std::string> skipped;
+};
+
+void PrintTo(const LenientCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
+class RecordJsonLenient : public testing::TestWithParam<LenientCase> {};
+
+TEST_P(RecordJsonLenient, ConvertsTextAndSkipsWhatDoesNotFit) {
+    std::vector<std::string> skipped;
+    RecordReadOptions options;
+    options.lenient = true;
+    options.onSkipped = [&skipped](const std::string& problem) { skipped.push_back(problem); };
+    const Scene scene = RecordFromText<Scene>(GetParam().text, options);
+    nlohmann::ordered_json expected = RecordToJson(Scene{});
+    expected.update(nlohmann::ordered_json::parse(GetParam().changed));
+    EXPECT_EQ(RecordToJson(scene), expected);
+    EXPECT_EQ(skipped, GetParam().skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServerTexts, RecordJsonLenient,
+    testing::Values(
+        // Numbers written as text.
+        LenientCase{R"({"qualifyNum":"3"})", R"({"qualifyNum":3})", {}},
+        LenientCase{R"({"qualifyNum":" -4 ","bigId":"9007199254740993"})",
+                    R"({"qualifyNum":-4,"bigId":9007199254740993})",
+                    {}},
+        LenientCase{R"({"qualifyNum":"5.0","rarity":"2"})", R"({"qualifyNum":5,"rarity":2})", {}},
+        LenientCase{R"({"ratio":"0.25","weight":"1e3"})", R"({"ratio":0.25,"weight":1000.0})", {}},
+        LenientCase{
+            R"({"limit":"6","counters":{"a":"1"}})", R"({"limit":6,"counters":{"a":1}})", {}},
+        LenientCase{R"({"prizes":[{"name":"a","amount":"2"}]})",
+                    R"({"prizes":[{"name":"a","amount":2}]})",
+                    {}},
+        // Booleans as text or as 0 and 1; numbers and booleans in text fields.
+        LenientCase{R"({"enabled":"TRUE"})", R"({"enabled":true})", {}},
+        LenientCase{R"({"enabled":1})", R"({"enabled":true})", {}},
+        LenientCase{
+            R"({"enabled":"1","sceneCode":2.5})", R"({"enabled":true,"sceneCode":"2.5"})", {}},
+        LenientCase{R"({"sceneCode":true,"main":{"name":12}})",
+                    R"({"sceneCode":"true","main":{"name":"12","amount":0}})",
+                    {}},
+        // Members that still do not fit keep their default; the rest of the record reads.
+        LenientCase{R"({"qualifyNum":"three","sceneCode":"kept"})",
+                    R"({"sceneCode":"kept"})",
+                    {"Scene.qualifyNum: expected integer, got string"}},
+        LenientCase{R"({"qualifyNum":"1.5","enabled":2})",
+                    "{}",
+                    {"Scene.qualifyNum: expected integer, got number 1.5",
+                     "Scene.enabled: expected boolean, got integer"}},
+        LenientCase{R"({"qualifyNum":3000000000,"ratio":{}})",
+                    "{}",
+                    {"Scene.qualifyNum: 3000000000 is out of range",
+                     "Scene.ratio: expected number, got object"}},
+        LenientCase{R"({"main":"x","ratio":0.75})",
+                    R"({"ratio":0.75})",
+                    {"Scene.main: expected object, got string"}},
+        LenientCase{R"({"prizes":[{},{"name":"b","amount":"x"}]})",
+                    R"({"prizes":[{"name":"","amount":0},{"name":"b","amount":0}]})",
+                    {"Scene.prizes[1].amount: expected integer, got string"}},
+        LenientCase{R"({"counters":{"a":1,"b":[]},"prizes":{}})",
+                    "{}",
+                    {"Scene.prizes: expected array, got object",
+                     R"(Scene.counters["b"]: expected integer, got array)"}}));
+
+TEST(RecordJson, LenientReadingStillRefusesTextThatIsNoRecord) {
+    RecordReadOptions options;
+    options.lenient = true;
+    EXPECT_THROW(RecordFromText<Scene>(R"({"qualifyNum":)", options), RecordError);
+    EXPECT_THROW(RecordFromText<Scene>("[1]", options), RecordError);
+    EXPECT_THROW(RecordFromText<Scene>(R"("{}")", options), RecordError);
+    // Skipped members of a fill keep what the value held.
+    Scene scene;
+    scene.qualifyNum = 11;
+    RecordFillFromJson(nlohmann::json::parse(R"({"qualifyNum":[]})"), scene, options);
+    EXPECT_EQ(scene.qualifyNum, 11);
+}
+
 TEST(RecordJson, BadTextIsARecordError) {
     try {
         RecordFromText<Scene>(R"({"qualifyNum":)");

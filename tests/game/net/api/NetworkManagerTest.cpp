@@ -8,8 +8,8 @@
 #include "game/framework/events/EventManager.h"
 #include "game/net/NetTips.h"
 #include "game/persistence/PlayerDataMgr.h"
-#include "tests/support/CaptureServer.h"
 #include "tests/game/net/NetFixture.h"
+#include "tests/support/CaptureServer.h"
 
 namespace {
 
@@ -121,6 +121,49 @@ TEST_F(NetworkManagerTest, EmptyThirdContentMakesANewUserAndUploadsTwoAndThree) 
         EXPECT_EQ(requests[i].Path(), "/user/content/update");
         EXPECT_EQ(requests[i].body.rfind("content" + std::to_string(i + 2) + "=%7B", 0), 0u)
             << requests[i].body;
+    }
+}
+
+struct ContentCase {
+    const char* content2;
+    bool counts;           // the answer counts as a start-up answer
+    int checkinDays;       // record two after the answer
+    const char* logNames;  // a red line naming the record and member, or ""
+};
+
+// Only a content text that is not a JSON object fails; a member of the wrong type costs that
+// member alone.
+TEST_F(NetworkManagerTest, ContentAnswerCountsOnlyWhenEveryTextReads) {
+    const ContentCase cases[] = {
+        {R"({"checkinDays":"7","totalFinishNum":12})", true, 7, ""},
+        {R"({"checkinDays":{"days":7},"totalFinishNum":12})", true, 0,
+         "UserGameContentTwo.checkinDays"},
+        {R"({"checkinDays":7,)", false, 0, ""},
+        {R"(not a record)", false, 0, ""},
+        {R"([{"checkinDays":7}])", false, 0, ""},
+    };
+    for (const ContentCase& c : cases) {
+        SCOPED_TRACE(c.content2);
+        PlayerDataMgr& data = PlayerDataMgr::Instance();
+        data.OnInitData();
+        net().loadOkNum = 0;
+        net().ReadUserContentInfo(Answer(6000, "",
+                                         {{"content1", R"({"userSave":{"EightiethNum":42}})"},
+                                          {"content2", c.content2},
+                                          {"content3", "{}"}}),
+                                  {});
+        EXPECT_EQ(net().loadOkNum, c.counts ? 1 : 0);
+        EXPECT_EQ(data.m_UserGameContentOne.userSave.EightiethNum, 42);  // the others still load
+        EXPECT_EQ(data.m_UserGameContentTwo.checkinDays, c.checkinDays);
+        EXPECT_EQ(data.m_UserGameContentTwo.totalFinishNum, c.counts ? 12 : 0);
+        if (*c.logNames) {
+            bool named = false;
+            for (const std::string& line : log.Texts(LogLevel::Info)) {
+                named = named || (line.rfind("<color=#ff0000ff>", 0) == 0 &&
+                                  line.find(c.logNames) != std::string::npos);
+            }
+            EXPECT_TRUE(named);
+        }
     }
 }
 
