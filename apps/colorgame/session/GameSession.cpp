@@ -9,6 +9,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/AppPaths.h"
 #include "engine/ui/ViewTemplate.h"
+#include "game/analytics/CAnalytics.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/PaintRoot.h"
@@ -59,6 +60,9 @@ GameSession::GameSession(Log log) : m_log(std::move(log)) {
     const fs::path dataDir = engine::AppPaths::Current().dataDirectory;
     fs::create_directories(dataDir);
     m_log("data directory " + dataDir.string());
+    m_analytics = std::make_unique<platform::FileAnalyticsSink>(
+        platform::FileAnalyticsSink::PathIn(dataDir.string()));
+    CAnalytics::SetSink(m_analytics.get());
 
     StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
     StoreBackend::InstallPrefs(std::make_unique<platform::FilePrefs>(
@@ -85,6 +89,10 @@ GameSession::~GameSession() {
         Shutdown({});
     } catch (const std::exception& error) {
         m_log(std::string("shutdown: ") + error.what());
+    }
+    // The World may outlive the session: it must not keep writing to a sink that is gone.
+    if (CAnalytics::Sink() == m_analytics.get()) {
+        CAnalytics::SetSink(nullptr);
     }
 }
 

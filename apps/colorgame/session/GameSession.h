@@ -1,12 +1,14 @@
 #pragma once
 // What every host of the whole game sets up around it and takes down after it: the stores in
 // the data directory, the deployment settings, the embedded sandbox backend (unless the
-// settings name a server), the HTTP client, the image codecs and the palette.
+// settings name a server), the HTTP client, the image codecs, the palette and the analytics
+// log (analytics.log in the data directory, so a play's funnel can be read afterwards).
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/analytics/AnalyticsSinks.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/image/ImageCodecs.h"
 
@@ -49,6 +51,7 @@ private:
     void StartServer();
 
     Log m_log;
+    std::unique_ptr<platform::FileAnalyticsSink> m_analytics;
     std::unique_ptr<sandbox::Server> m_server;
     platform::StdImageCodec m_codec;
     platform::CurlHttpClient m_client;

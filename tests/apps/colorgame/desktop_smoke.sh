@@ -5,7 +5,8 @@
 #                                               first screen's PNG
 #   desktop_smoke.sh fallback COLORGAME WORKDIR a display that is set but cannot be opened: it
 #                                               must be announced and the headless autoplay
-#                                               play a picture to its snapshot instead, exit 0
+#                                               play a picture to its snapshot instead, exit 0,
+#                                               with its funnel in analytics.log
 # The data directory is $XDG_DATA_HOME (fresh each run). Exit 77 (skipped) without xvfb-run.
 set -u
 if [ "${1:-}" = window ] && ! command -v xvfb-run >/dev/null; then
@@ -47,6 +48,9 @@ fallback)
     grep -q "snapshot written: " <<<"$output" || fail "no snapshot was written"
     grep -q "^autoplay finished$" <<<"$output" || fail "the autoplay did not finish"
     [ "$status" -eq 0 ] || fail "colorgame exited with $status"
+    analytics="$XDG_DATA_HOME/colorgame/analytics.log"
+    grep -q '"action":"login_complete"' "$analytics" ||
+        fail "the play's funnel is not in $analytics"
     ;;
 *)
     fail "unknown mode $mode"

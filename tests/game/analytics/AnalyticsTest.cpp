@@ -143,6 +143,8 @@ TEST(FileAnalyticsSink, AppendsOneLinePerRecord) {
         lines.push_back(line);
     }
     ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(nlohmann::json::parse(lines[0])["action"], "click_all");
     EXPECT_EQ(nlohmann::json::parse(lines[1])["params"]["login_first"], 1);
     std::filesystem::remove(path);
