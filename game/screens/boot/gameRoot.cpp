@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "game/account/tips/NetTipPanels.h"
 #include "game/analytics/CAnalytics.h"
+#include "game/catalogue/UiMainDataMgr.h"
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/economy/CZelmor.h"
@@ -211,6 +212,7 @@ void gameRoot::StartEvent() {
 }
 
 void gameRoot::SaveData() {
+    SaveOpenPicture();
     PlayerDataMgr& players = PlayerDataMgr::Instance();
     if (players.m_UserInfoRecords.userID().empty()) {
         return;
@@ -226,6 +228,17 @@ void gameRoot::SaveData() {
         players.SaveUserConentTwo();
         players.SaveUserConentThree();
     }
+}
+
+void gameRoot::SaveOpenPicture() {
+    // Each painted block is recorded in the catalogue's saved state at once, but the list is
+    // written only when the scene is cleared; a process that dies with the picture open would
+    // lose the painting. Only with a picture open: before the catalogue is built, writing it
+    // would overwrite the saved list with an empty one.
+    if (!PaintRootPort::IsInstalled() || PaintRootPort::Current().CurrentItem() == nullptr) {
+        return;
+    }
+    UiMainDataMgr::Instance().SaveMainData();
 }
 
 void gameRoot::weChatLogin(const std::string& msg) {

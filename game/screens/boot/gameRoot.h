@@ -52,6 +52,7 @@ public:
     void HttpCdnConfigCallBack();
     void ShowMainUI();
     void StartEvent();
+    // The player's records and the open picture's progress: the autosave, focus loss, quit.
     void SaveData();
     void weChatLogin(const std::string& msg);
     void setCamera();
@@ -79,6 +80,9 @@ protected:
 private:
     void Continue();
     void DeliverHostMessages();
+    // Writes the catalogue's saved list while a picture is open, so its painting outlives the
+    // process.
+    void SaveOpenPicture();
 
     std::vector<GlobalEnum::AppEndPos> m_EndPosValues;  // beside m_EndPosList, for the report
     bool m_configReady = false;

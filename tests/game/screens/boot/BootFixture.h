@@ -139,6 +139,20 @@ protected:
         if (PaintRoot* paint = PaintRoot::Instance()) {
             paint->Clear();
         }
+        DropLaunch();
+    }
+
+    // The process dies: no quit and no clearing of the scene, so only what the game saved on
+    // its own is on the disk. The preferences file is kept as the host last wrote it.
+    void KillLaunch() {
+        if (!world) {
+            return;
+        }
+        StoreBackend::Prefs().Save();
+        DropLaunch();
+    }
+
+    void DropLaunch() {
         CWebRequest::InstallHttpClient(nullptr);
         CAnalytics::SetSink(nullptr);
         engine::RenderSystem::Current().SetRenderer(nullptr);
