@@ -1,6 +1,6 @@
 // A process that dies with a picture open keeps what the game's saves wrote: the painted
 // blocks of the open picture come back in the next launch, whether the autosave or a loss of
-// focus wrote them.
+// focus or the quit wrote them.
 
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ const MainItemData* Catalogued(const std::string& code) {
 }
 
 // How the game saves after the last tap, before the process dies.
-enum class Save { Autosave, FocusLoss };
+enum class Save { Autosave, FocusLoss, Quit };
 
 class KilledProgressTest : public BootTest, public ::testing::WithParamInterface<Save> {
 protected:
@@ -35,7 +35,11 @@ protected:
             Wait(9.0);  // one 8 s autosave passes
             return;
         }
-        host->SetFocus(false);
+        if (GetParam() == Save::FocusLoss) {
+            host->SetFocus(false);
+        } else {
+            host->Quit();  // the scene stays: the process dies before it is cleared
+        }
         host->RunFrames(1);
     }
 };
@@ -81,10 +85,17 @@ TEST_P(KilledProgressTest, PaintedBlocksOfTheOpenPictureOutliveTheProcess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, KilledProgressTest,
-                         ::testing::Values(Save::Autosave, Save::FocusLoss),
+                         ::testing::Values(Save::Autosave, Save::FocusLoss, Save::Quit),
                          [](const ::testing::TestParamInfo<Save>& param) {
-                             return std::string(param.param == Save::Autosave ? "Autosave"
-                                                                              : "FocusLoss");
+                             switch (param.param) {
+                                 case Save::Autosave:
+                                     return std::string("Autosave");
+                                 case Save::FocusLoss:
+                                     return std::string("FocusLoss");
+                                 case Save::Quit:
+                                     break;
+                             }
+                             return std::string("Quit");
                          });
 
 }  // namespace
