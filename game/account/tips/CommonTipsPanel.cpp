@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "game/account/tips/Tips.h"
+#include "game/economy/CZelmor.h"
 #include "game/ui/UIConst.h"
 
 void CommonTipsPanelCtrl::Bind(const engine::ui::ViewBinder& view) {
@@ -38,7 +39,10 @@ void CommonTipsPanel::OnOpen(UIOpenParam param) {
     UIEvent::AddListener(ctrl->CloseBtn->node(), PointerEventKind::Click, close);
     ctrl->ContentText->SetText(m_param->TipStr);
     ctrl->CloseBtn->node()->SetActive(m_param->isShowCloseBtn);
-    if (IsAvailableNative()) {
+    CZelmor& zelmor = CZelmor::Instance();
+    if (!m_nativeShown && zelmor.IsAvailableNative()) {
+        zelmor.ShowNativeAD();
+        zelmor.nativeIsShowed = true;
         m_nativeShown = true;
     }
     if (m_param->OpenAction) {
@@ -72,6 +76,10 @@ void CommonTipsPanel::Close(engine::Action callBack) {
     }
     UIBasePanel::Close(std::move(callBack));
     if (m_nativeShown) {
+        CZelmor& zelmor = CZelmor::Instance();
+        zelmor.HideNative();
+        zelmor.LoadNativeAD();
+        zelmor.nativeIsShowed = false;
         m_nativeShown = false;
     }
 }

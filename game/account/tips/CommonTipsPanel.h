@@ -1,6 +1,6 @@
 #pragma once
 // The message dialog: a text, an OK button and an optional close button; both buttons run the
-// OK action and close the dialog.
+// OK action and close the dialog. A native ad of the ad bridge shows while it is open.
 
 #include <string>
 
@@ -44,8 +44,7 @@ public:
     void OnOkBtnClick(PointerEventData& data);
     void OnCloseBtnClick(PointerEventData& data);
 
-    // Native ads come with the ad bridge; until then none is ever available.
-    bool IsAvailableNative() const { return false; }
+    // Whether this dialog shows the ad bridge's native ad.
     bool nativeIsShowed() const { return m_nativeShown; }
 
 private:

@@ -9,6 +9,8 @@
 #include "engine/ui/ViewTemplate.h"
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
+#include "game/framework/core/MonoMgr.h"
+#include "game/framework/pools/CEffectPools.h"
 #include "game/framework/utils/Tools.h"
 #include "game/screens/boot/SplashADSample.h"
 #include "game/screens/boot/TovikLoading.h"
@@ -32,6 +34,11 @@ engine::Node* BuildTemplate(const std::string& name, engine::Node* parent) {
 }
 
 void BuildConsent(engine::Scene& scene) {
+    // The routine host and the effect pool live from the first scene on: the routine host
+    // makes its node persistent, which keeps the pool with it.
+    engine::Node* services = scene.CreateNode("MonoController");
+    services->AddComponent<MonoController>();
+    services->AddComponent<CEffectPools>();
     engine::Node* root = scene.CreateNode("TovikLoading");
     engine::Node* view = BuildTemplate("TovikLoading", root);
     auto* consent = root->AddComponent<TovikLoading>();

@@ -1,9 +1,15 @@
 #include "game/screens/main/GameScreenSeams.h"
 
+#include <cstdlib>
+
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "game/account/tips/CommonTipsPanel.h"
 #include "game/account/tips/TextTipsPanel.h"
+#include "game/analytics/CAnalytics.h"
+#include "game/analytics/MD.h"
+#include "game/framework/audio/AudioMgr.h"
+#include "game/framework/config/GlobalConfig.h"
 #include "game/framework/utils/Tools.h"
 #include "game/ui/UIManager.h"
 
@@ -11,6 +17,30 @@ namespace {
 
 void Waiting(const std::string& what) {
     Tools::Debug(GlobalEnum::DebugColor::Normal, "not wired yet: " + what);
+}
+
+// The game screen's reports by name, each to its analytics operation.
+void ReportToAnalytics(const std::string& event, const std::string& value) {
+    CAnalytics& analytics = CAnalytics::Instance();
+    if (event == "click_all") {
+        MD::click_all(value);
+    } else if (event == "OnReachHome") {
+        analytics.OnReachHome(std::strtof(value.c_str(), nullptr));
+    } else if (event == "OnReachHomeList") {
+        analytics.OnReachHomeList();
+    } else if (event == "pvbegin_home") {
+        analytics.pvbegin_home();
+    } else if (event == "ab_levelrewardrate") {
+        analytics.WriteSingleAttrib(event, value);
+    } else if (event == "task_reward_location") {
+        analytics.task_reward_location(value);
+    } else if (event == "task_interstital_location") {
+        analytics.task_interstital_location(value);
+    } else if (event == "OnFind") {
+        analytics.OnFind(value);
+    } else {
+        Tools::Debug(GlobalEnum::DebugColor::Red, "unknown analytics report " + event);
+    }
 }
 
 struct SeamSlot {
@@ -38,16 +68,18 @@ struct SeamSlot {
             }
         };
         s.OpenGuidePanel = [] { Waiting("guide panel"); };
-        s.PlayMusicClip = [](const std::string& clip) { Waiting("audio " + clip); };
+        s.PlayMusicClip = [](const std::string& clip) {
+            if (AudioMgr* audio = AudioMgr::Instance()) {
+                audio->Play(clip, false, GlobalConfig::AudioBgmVolume);
+            }
+        };
         s.ShowTextTip = [](const std::string& text) {
             if (UIManager* ui = UIManager::Instance()) {
                 ui->OpenPanel<TextTipsPanel>(std::make_shared<TextTipsPanelParam>(text));
             }
         };
         s.CloseMinePanel = [] {};
-        s.Report = [](const std::string& event, const std::string& value) {
-            Waiting("analytics " + event + (value.empty() ? "" : " " + value));
-        };
+        s.Report = ReportToAnalytics;
     }
     GameScreenSeams seams;
 };

@@ -11,6 +11,7 @@
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Format.h"
 #include "game/framework/utils/Tools.h"
+#include "game/net/CWebRequest.h"
 #include "game/persistence/OnlyOnce.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
@@ -32,10 +33,11 @@ void Report(const std::string& event, const std::string& value = "") {
     GameScreenSeams::Current().Report(event, value);
 }
 
-// The remote configuration's "completeTemplateNum" (its default until the configuration is
-// reachable from the game screen).
+// The remote configuration's "completeTemplateNum", or its default before the configuration
+// has arrived.
 int CompleteTemplateNum() {
-    return 3;
+    CWebRequest* web = CWebRequest::Instance();
+    return web && web->Config ? web->Config->completeTemplateNum : configJson{}.completeTemplateNum;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
 #include "game/account/tips/Tips.h"
+#include "game/economy/CZelmor.h"
 #include "game/ui/UI.h"
 #include "tests/support/WidgetTap.h"
 
@@ -118,6 +121,34 @@ TEST_F(TipsPanelsTest, BothButtonsRunTheOkActionOnceAndClose) {
     TapNode(ctrl->OkBtn->node());
     EXPECT_EQ(ok, 2);
     EXPECT_FALSE(ui->IsOpen(dialog));
+}
+
+// An ad bridge whose native ad is ready, recording what the dialog asks of it.
+struct NativeReadyZelmor : CZelmor {
+    std::vector<std::string> calls;
+    bool IsAvailableNative() override { return true; }
+    void ShowNativeAD() override { calls.push_back("show"); }
+    void HideNative() override { calls.push_back("hide"); }
+    void LoadNativeAD() override { calls.push_back("load"); }
+};
+
+TEST_F(TipsPanelsTest, DialogShowsTheReadyNativeAdAndLoadsTheNextWhenItCloses) {
+    auto bridge = std::make_unique<NativeReadyZelmor>();
+    NativeReadyZelmor* zelmor = bridge.get();
+    CZelmor::Install(std::move(bridge));
+    CommonTipsPanel* dialog =
+        ui->OpenPanel<CommonTipsPanel>(std::make_shared<CommonTipsPanelParam>("网络异常", false));
+    Frame();
+    // Opened again while shown: still one ad.
+    ui->OpenPanel<CommonTipsPanel>(std::make_shared<CommonTipsPanelParam>("网络异常", false));
+    EXPECT_TRUE(dialog->nativeIsShowed());
+    EXPECT_TRUE(zelmor->nativeIsShowed);
+    EXPECT_EQ(zelmor->calls, std::vector<std::string>({"show"}));
+    auto* ctrl = dynamic_cast<CommonTipsPanelCtrl*>(dialog->mCtrlBase.Get());
+    TapNode(ctrl->OkBtn->node());
+    EXPECT_FALSE(dialog->nativeIsShowed());
+    EXPECT_FALSE(zelmor->nativeIsShowed);
+    EXPECT_EQ(zelmor->calls, std::vector<std::string>({"show", "hide", "load"}));
 }
 
 TEST_F(TipsPanelsTest, VideoNotReadyFillsForFivePointOneSecondsThenToasts) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "game/catalogue/MainItemData.h"
+#include "game/framework/core/MonoMgr.h"
+#include "game/framework/pools/CEffectPools.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "tests/game/screens/boot/BootFixture.h"
@@ -96,6 +98,19 @@ TEST_F(BootFlowTest, FreshInstallationReachesAPaintedPictureAndItsViewer) {
     for (const LogLine& line : log->lines()) {
         EXPECT_EQ(line.text.find(";tester"), std::string::npos) << line.text;
     }
+}
+
+TEST_F(BootFlowTest, RoutineHostAndEffectPoolLiveFromTheFirstSceneOn) {
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return MonoMgr::Instance().mono.Get() != nullptr; }, 1.0));
+    MonoController* mono = MonoMgr::Instance().mono.Get();
+    CEffectPools* pools = CEffectPools::_instance.Get();
+    ASSERT_NE(pools, nullptr);
+    ASSERT_TRUE(AgreeAndStart());
+    ASSERT_TRUE(RunUntil([] { return Root() != nullptr; }, 3.0));
+    // Both came through the scene loads.
+    EXPECT_EQ(MonoMgr::Instance().mono.Get(), mono);
+    EXPECT_EQ(CEffectPools::_instance.Get(), pools);
 }
 
 TEST_F(BootFlowTest, ReturningPlayerGoesStraightToLoadingWithTheFirstRunKept) {

@@ -1,9 +1,11 @@
 // Show mode's replay, the picture viewer's buttons and the loading panel.
 #include "game/screens/main/ShowMode.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "game/economy/tasks/TaskPanelDataMgr.h"
+#include "game/framework/config/GlobalConfig.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/screens/main/GameScreenSeams.h"
@@ -251,3 +253,16 @@ TEST_F(ShowModeTest, EarlierTimeOutDoesNotCloseALaterLoadingPanel) {
 }
 
 }  // namespace
+
+TEST_F(ShowModeTest, ViewerPlaysTheClearanceSoundAtTheMusicVolume) {
+    MakeCatalogue(3);
+    OpenMain();
+    Show(Painted(0, 25), GlobalEnum::PicSence::Main);
+    const platform::RecordingAudio& audio = host.recordingAudio();
+    const auto played = std::find_if(audio.voices.begin(), audio.voices.end(), [](const auto& v) {
+        return v.second.clip.find("Clearance") != std::string::npos;
+    });
+    ASSERT_NE(played, audio.voices.end());
+    EXPECT_FLOAT_EQ(played->second.volume, GlobalConfig::AudioBgmVolume);
+    EXPECT_FALSE(played->second.loop);
+}
