@@ -174,6 +174,7 @@ int Server::Start(int port) {
     http.set_tcp_nodelay(true);
     http.set_payload_max_length(1 << 20);
     RegisterContentRoutes(http, context);
+    RegisterPageRoutes(http);
     RegisterApiRoutes(http, context);
     RegisterEconomyRoutes(http, context);
     RegisterServiceRoutes(http, context);
@@ -239,6 +240,8 @@ DeploymentSettings Server::ClientSettings(DeploymentSettings base) const {
     base.resUrl = base.defaultResUrl + "/" + base.lang;
     base.MobDNAUrlHead = url + ServicePaths::rtaQuery;
     base.RealNameUrl = url + ServicePaths::realNameCheck;
+    base.XieYiUrl = url + ServicePaths::termsPage;
+    base.YinSiUrl = url + ServicePaths::privacyPage;
     // The client must join the signing key as this server does.
     base.signingKeyOrders = m_impl->context.settings.signingKeyOrders;
     return base;

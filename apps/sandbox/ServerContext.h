@@ -43,6 +43,7 @@ using RouteHandler = std::function<void(const httplib::Request&, httplib::Respon
 httplib::Server::Handler Guarded(ServerContext& context, RouteHandler handler);
 
 void RegisterContentRoutes(httplib::Server& server, ServerContext& context);
+void RegisterPageRoutes(httplib::Server& server);
 void RegisterApiRoutes(httplib::Server& server, ServerContext& context);
 void RegisterEconomyRoutes(httplib::Server& server, ServerContext& context);
 void RegisterServiceRoutes(httplib::Server& server, ServerContext& context);

@@ -62,8 +62,14 @@ bool Toggle::RemoveOnValueChanged(const Delegate<void(bool)>& handler) {
 }
 
 void Toggle::ShowGraphic() {
-    if (Graphic* g = graphic.Get()) {
-        g->SetEnabled(m_isOn);
+    Graphic* g = graphic.Get();
+    if (!g) {
+        return;
+    }
+    g->SetEnabled(m_isOn);
+    // A check mark on its own node may be stored inactive; the toggle owns its visibility.
+    if (m_isOn && g->node() != node()) {
+        g->node()->SetActive(true);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A switch: a click flips isOn (shown by its check graphic); in a group, turning one on turns
-// the others off, and the last one on stays on unless the group allows switching off.
+// A switch: a click flips isOn (shown by its check graphic, whose node it activates); in a
+// group, turning one on turns the others off, and the last one on stays on unless the group
+// allows switching off.
 
 #include <vector>
 

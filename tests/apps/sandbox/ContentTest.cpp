@@ -116,6 +116,26 @@ TEST(CatalogueTest, LeavesOutPicturesWithMissingFiles) {
     EXPECT_TRUE(catalogue.File("a.jvg"));
 }
 
+TEST_F(ContentTest, AgreementAndPrivacyPagesAreServedAtTheClientsAddresses) {
+    Start();
+    const DeploymentSettings settings = server->ClientSettings(DeploymentSettings{});
+    Client client(*server);
+    const struct {
+        std::string url;
+        const char* title;
+    } pages[] = {{settings.XieYiUrl, "用户协议"}, {settings.YinSiUrl, "隐私政策"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.url);
+        ASSERT_EQ(page.url.rfind(server->BaseUrl() + "/", 0), 0u) << "follows the server's port";
+        const Reply reply = client.Raw(page.url.substr(server->BaseUrl().size()));
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.Header("Content-Type").rfind("text/html", 0), 0u);
+        EXPECT_NE(reply.text.find("<html"), std::string::npos);
+        EXPECT_NE(reply.text.find(page.title), std::string::npos);
+    }
+    EXPECT_NE(settings.XieYiUrl, settings.YinSiUrl);
+}
+
 TEST_F(ContentTest, RepositoryOptionsServeTheSampleCatalogueAtTheClientsAddresses) {
     const std::filesystem::path root = GAME_SOURCE_ROOT;
     auto options = sandbox::RepositoryOptions(root);

@@ -155,6 +155,22 @@ TEST_F(WidgetsTest, TogglesInAGroupKeepExactlyOneOn) {
     EXPECT_FALSE(group->AnyTogglesOn());
 }
 
+TEST_F(WidgetsTest, ToggleShowsACheckMarkStoredOnAnInactiveNode) {
+    Node* n = Rect("toggle", {200, 200});
+    n->AddComponent<Image>();
+    Node* check = Rect("check", {50, 50}, {0, 0}, n);
+    check->SetActive(false);
+    auto* toggle = n->AddComponent<Toggle>();
+    toggle->graphic = check->AddComponent<Image>();
+    Tap({0, 0});
+    ASSERT_TRUE(toggle->isOn());
+    EXPECT_TRUE(toggle->graphic->enabled());
+    EXPECT_TRUE(check->activeInHierarchy());
+    Tap({0, 0});
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(toggle->graphic->isActiveAndEnabled());
+}
+
 TEST_F(WidgetsTest, SliderFollowsTheFingerWithinItsRange) {
     Node* n = Rect("slider", {1000, 50});
     n->AddComponent<Image>();

@@ -209,6 +209,12 @@ protected:
         return panel && panel->isOpen() ? panel : nullptr;
     }
 
+    // The agreement box's tick as it would be drawn: its graphic enabled on an active node.
+    static bool AgreeMarkShown(TovikLoading* consent) {
+        const engine::ui::Graphic* mark = consent->agreeToggle->graphic.Get();
+        return mark && mark->enabled() && mark->node()->activeInHierarchy();
+    }
+
     // Consent given and start tapped; true once the consent scene has gone.
     bool AgreeAndStart() {
         if (!RunUntil([] { return Consent() && Consent()->BeganBtn; }, 1.0)) {
@@ -220,6 +226,7 @@ protected:
         EXPECT_TRUE(consent->objYS->activeSelf()) << "not agreed yet: the dialog opens";
         consent->YesAgreeBtn->Click();
         EXPECT_TRUE(consent->IsLogin);
+        EXPECT_TRUE(AgreeMarkShown(consent)) << "agreeing in the dialog ticks the box";
         EXPECT_FALSE(consent->objYS->activeSelf());
         consent->BeganBtn->Click();
         return RunUntil([] { return Consent() == nullptr; }, 0.5);

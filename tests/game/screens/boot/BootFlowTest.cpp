@@ -2,6 +2,7 @@
 // returning player, a cancelled authorisation, a login that times out, the configuration's
 // fall-back to its saved copy, and a splash that stays without any configuration.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "game/catalogue/MainItemData.h"
@@ -41,6 +42,74 @@ protected:
         return -1;
     }
 };
+
+// The pixels that differ between two shots of the same size, as a bounding box.
+struct Changed {
+    int count = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+Changed Difference(const platform::Image& a, const platform::Image& b) {
+    Changed d;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const std::size_t i = 4 * (static_cast<std::size_t>(y) * a.width + x);
+            if (!std::equal(&a.rgba[i], &a.rgba[i] + 3, &b.rgba[i])) {
+                ++d.count;
+                d.left = std::min(d.left, x);
+                d.right = std::max(d.right, x);
+                d.top = std::min(d.top, y);
+                d.bottom = std::max(d.bottom, y);
+            }
+        }
+    }
+    return d;
+}
+
+TEST_F(BootFlowTest, AgreementTickIsDrawnWhenTappedAndAfterAgreeingInTheDialog) {
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return Consent() && Consent()->BeganBtn; }, 1.0));
+    Wait(0.1);
+    TovikLoading* consent = Consent();
+    EXPECT_FALSE(AgreeMarkShown(consent));
+    const auto shot = [&] {
+        Wait(0.1);
+        return engine::RenderSystem::Current().ReadScreen();
+    };
+    const platform::Image unticked = shot();
+    const auto tapBox = [&] {
+        engine::ui::PointerEventData data;
+        consent->agreeToggle->OnPointerEvent(engine::ui::PointerEventKind::Click, data);
+    };
+
+    tapBox();
+    EXPECT_TRUE(consent->IsLogin);
+    EXPECT_TRUE(AgreeMarkShown(consent));
+    const platform::Image ticked = shot();
+    if (graphics.HasGpu()) {
+        ASSERT_EQ(ticked.width, unticked.width);
+        const Changed tick = Difference(unticked, ticked);
+        EXPECT_GT(tick.count, 0) << "the tick is drawn";
+        EXPECT_LT(tick.right - tick.left, ticked.width / 10) << "only the box changes";
+        EXPECT_LT(tick.bottom - tick.top, ticked.height / 10);
+    }
+
+    tapBox();
+    EXPECT_FALSE(consent->IsLogin);
+    EXPECT_FALSE(AgreeMarkShown(consent));
+    if (graphics.HasGpu()) {
+        EXPECT_EQ(Difference(unticked, shot()).count, 0) << "untapped, the tick is gone";
+    }
+
+    consent->BeganBtn->Click();
+    ASSERT_TRUE(consent->objYS->activeSelf());
+    consent->YesAgreeBtn->Click();
+    EXPECT_TRUE(consent->IsLogin);
+    EXPECT_TRUE(AgreeMarkShown(consent));
+    if (graphics.HasGpu()) {
+        EXPECT_EQ(Difference(ticked, shot()).count, 0) << "agreed in the dialog, as when tapped";
+    }
+}
 
 TEST_F(BootFlowTest, FreshInstallationReachesAPaintedPictureAndItsViewer) {
     Launch();
