@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "game/coloring/scene/PaintMaterials.h"
+#include "game/coloring/scene/PaintRoot.h"
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
 
@@ -20,8 +21,9 @@ constexpr int kAntiAliasSamples = 4;
 constexpr int kBigSizeSmallDevice = 512;
 constexpr int kBigSizeNormal = 2048;
 constexpr int kDepthBits = 24;
-// Half the side of the picture's square in world units (PaintRoot::kPictureWorldSize / 2).
-constexpr float kPictureHalfSide = 3.78f;
+// Half the side of the picture's square in world units.
+constexpr float kPictureHalfSide = PaintRoot::kPictureWorldSize / 2;
+static_assert(kPictureHalfSide == 3.78f);
 constexpr float kNearClip = 0.3f;
 constexpr float kFarClip = 100.0f;
 // Renders before the main camera.
