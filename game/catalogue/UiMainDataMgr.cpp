@@ -9,6 +9,7 @@
 #include "game/catalogue/ColorResData.h"
 #include "game/framework/config/GameConfig.h"
 #include "game/framework/core/TimeMgr.h"
+#include "game/framework/utils/ServerRecord.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/UserData.h"
@@ -149,7 +150,7 @@ void UiMainDataMgr::BuildDaily(const std::string& newDailyData) {
                                          "，请检查代码是否上传的时间戳是否正确。");
             return;
         }
-        const auto received = RecordFromText<ExtensionBannerRecords>(newDailyData);
+        const auto received = ServerRecordFromText<ExtensionBannerRecords>(newDailyData);
         UserData::timestampBanner(received.timestamp);
         for (const ExtensionBanner& entry : received.data.extensionBanner) {
             if (!m_DailyDataDic.Add(entry)) {
@@ -160,7 +161,7 @@ void UiMainDataMgr::BuildDaily(const std::string& newDailyData) {
     }
     std::vector<ExtensionBanner>& list = *saved;
     if (!newDailyData.empty()) {
-        const auto received = RecordFromText<ExtensionBannerRecords>(newDailyData);
+        const auto received = ServerRecordFromText<ExtensionBannerRecords>(newDailyData);
         UserData::timestampBanner(received.timestamp);
         for (const ExtensionBanner& entry : received.data.extensionBanner) {
             auto it = std::find_if(list.begin(), list.end(), [&](const ExtensionBanner& old) {
@@ -187,7 +188,8 @@ void UiMainDataMgr::BuildPictures(const std::string& netData) {
             Tools::Debug(Color::Red, "UiMainDataMgr 的‘本地’和‘网络’数据都为 null ");
             return;
         }
-        for (MainItemSaveData& picture : ServerPictures(RecordFromText<ColorResData>(netData))) {
+        for (MainItemSaveData& picture :
+             ServerPictures(ServerRecordFromText<ColorResData>(netData))) {
             m_AllData.push_back(std::make_shared<MainItemData>(std::move(picture)));
         }
         return;
@@ -198,7 +200,7 @@ void UiMainDataMgr::BuildPictures(const std::string& netData) {
     if (netData.empty()) {
         Tools::Debug(Color::Red, "UiMainDataMgr 的‘网络’数据为 null ");
     } else {
-        const auto received = RecordFromText<ColorResData>(netData);
+        const auto received = ServerRecordFromText<ColorResData>(netData);
         std::vector<MainItemSaveData> pictures = ServerPictures(received);
         if (!pictures.empty()) {
             UserData::timestamp(received.timestamp);

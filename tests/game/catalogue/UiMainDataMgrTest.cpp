@@ -181,11 +181,26 @@ TEST_F(CatalogueTest, DamagedSavedListIsKeptAsideAndTheServerListUsed) {
 
 TEST_F(CatalogueTest, BadReceivedListsAreErrors) {
     EXPECT_THROW(catalogue.OnInit("{\"data\":", ""), RecordError);
-    EXPECT_THROW(catalogue.OnInit(R"({"data":{"businessPackage":[{"sequence":"x"}]}})", ""),
-                 RecordError);
+    EXPECT_THROW(catalogue.OnInit("[1,2]", ""), RecordError);
     SetLoginDays(1);
     EXPECT_THROW(catalogue.OnInit(PackageList({{1, "1", {{1, "p1"}}}}), DailyList({{"p1", "1.5"}})),
                  std::invalid_argument);
+}
+
+// One odd member of a server list costs only that member: numbers written as text count, and a
+// member of an unusable type keeps its default.
+TEST_F(CatalogueTest, OddlyTypedMembersOfReceivedListsAreReadLeniently) {
+    nlohmann::json list = nlohmann::json::parse(PackageList({{1, "1", {{7, "p7", 300}}}}));
+    nlohmann::json& package = list["data"]["businessPackage"][0];
+    package["sequence"] = "1";
+    package["qualityGrade"] = nlohmann::json::array();
+    package["resourceContents"][0]["contentSnapshot"]["blockCount"] = "300";
+    catalogue.OnInit(list.dump(), "");
+    ASSERT_EQ(catalogue.m_AllData.size(), 1u);
+    ASSERT_NE(ById(7), nullptr);
+    EXPECT_EQ(ById(7)->BlockCount(), 300);
+    EXPECT_EQ(ById(7)->Sequence(), 1);
+    EXPECT_EQ(ById(7)->LevelType(), GlobalEnum::MainItemLevelType::normal);
 }
 
 TEST_F(CatalogueTest, UncompleteListFollowsCatalogueOrder) {
