@@ -256,7 +256,8 @@ void RenderLineArt(const SvgDocument& doc, const BuiltPicture& picture, int long
         const double width = std::max(shape.strokeWidth, 1.0 / canvas.scale);
         cairo_set_source_rgb(cr, shape.stroke.r, shape.stroke.g, shape.stroke.b);
         cairo_set_line_width(cr, width);
-        cairo_set_line_width(strokes.Context(), width);
+        // A stroke thinner than two image pixels still draws the edge it lies on.
+        cairo_set_line_width(strokes.Context(), std::max(width, 2.0 / canvas.scale));
         // The coverage follows what is seen: a paper-white stroke rubs out the lines below.
         cairo_set_operator(strokes.Context(),
                            DrawsALine(shape) ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_CLEAR);
