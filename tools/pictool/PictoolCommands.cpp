@@ -1,9 +1,12 @@
 #include "tools/pictool/PictoolCommands.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "game/coloring/PictureReader.h"
@@ -14,10 +17,16 @@
 namespace pictool {
 namespace {
 
+// More colours than this and the palette runs off a phone's screen.
+constexpr int kPlayableColours = 24;
+
 const char* const kUsage =
     "usage:\n"
-    "  pictool build IN.svg OUTDIR --code CODE [--size PX] [--float]\n"
+    "  pictool build IN.svg OUTDIR --code CODE [--size PX] [--float] [--max-colours N]\n"
+    "    (--max-colours merges the nearest colours until N are left; above 24 colours\n"
+    "     build warns, as the palette no longer fits a player's screen)\n"
     "  pictool info FILE\n"
+    "    (counts, every layer, the picture's size and its palette: number, #rrggbb, blocks)\n"
     "  pictool render FILE OUT.png [--size PX] [--base DI.png]\n"
     "    (without --base, the line art CODE_di.png beside FILE when there is one)\n";
 
@@ -42,6 +51,7 @@ struct Options {
     std::string code;
     std::string base;
     int size = 0;
+    int maxColours = 0;
     bool floatVertices = false;
 };
 
@@ -62,6 +72,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.size = std::stoi(value());
             if (o.size < 16 || o.size > 8192)
                 throw std::invalid_argument("--size must be 16..8192");
+        } else if (a == "--max-colours") {
+            o.maxColours = std::stoi(value());
+            if (o.maxColours < 1 || o.maxColours > 1000)
+                throw std::invalid_argument("--max-colours must be 1..1000");
         } else if (a == "--float") {
             o.floatVertices = true;
         } else if (a.rfind("--", 0) == 0) {
@@ -97,7 +111,8 @@ int Build(const Options& o, std::ostream& out, std::ostream& err) {
     const SvgDocument doc = LoadSvg(o.positional[0], load);
     for (const std::string& w : doc.warnings)
         err << "warning: " << w << "\n";
-    const BuildOptions build;
+    BuildOptions build;
+    build.maxColours = o.maxColours;
     const BuiltPicture picture = BuildPicture(doc, build);
     if (picture.blocks.empty()) {
         err << "pictool: " << o.positional[0] << " has no filled shapes to colour\n";
@@ -109,17 +124,22 @@ int Build(const Options& o, std::ostream& out, std::ostream& err) {
     }
     const std::filesystem::path dir(o.positional[1]);
     std::filesystem::create_directories(dir);
+    std::set<std::string> colours;
+    for (const BuiltBlock& b : picture.blocks) {
+        colours.insert(ColorKeyOf({static_cast<float>(b.color.r), static_cast<float>(b.color.g),
+                                   static_cast<float>(b.color.b), 1.0f}));
+    }
+    if (static_cast<int>(colours.size()) > kPlayableColours) {
+        err << "warning: " << colours.size() << " colours, more than the " << kPlayableColours
+            << " a player can handle (the palette runs off the screen); --max-colours "
+            << kPlayableColours << " merges the nearest\n";
+    }
     PictureWriteOptions write;
     write.halfVertices = !o.floatVertices;
     WriteBytes(dir / (o.code + ".jvg"), PictureWriter::WriteFile(picture.full, write));
     WriteBytes(dir / (o.code + "_less.jvg"), PictureWriter::WriteFile(picture.less, write));
     RenderLineArt(doc, picture, 2048, build.outlineColor, (dir / (o.code + "_di.png")).string());
     RenderLineArt(doc, picture, 512, build.outlineColor, (dir / (o.code + "_line.png")).string());
-    std::set<std::string> colours;
-    for (const BuiltBlock& b : picture.blocks) {
-        colours.insert(ColorKeyOf({static_cast<float>(b.color.r), static_cast<float>(b.color.g),
-                                   static_cast<float>(b.color.b), 1.0f}));
-    }
     int vertices = 0;
     for (const auto& [name, layer] : picture.full.headsDict)
         vertices += static_cast<int>(layer.verticesV3.size());
@@ -127,8 +147,10 @@ int Build(const Options& o, std::ostream& out, std::ostream& err) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     out << "code: " << o.code << "\n"
         << "blocks: " << picture.blocks.size() << "\n"
-        << "colours: " << colours.size() << "\n"
-        << "vertices: " << vertices << "\n"
+        << "colours: " << colours.size() << "\n";
+    if (picture.sourceColours != static_cast<int>(colours.size()))
+        out << "merged colours: " << picture.sourceColours << " into " << colours.size() << "\n";
+    out << "vertices: " << vertices << "\n"
         << "layers: " << picture.full.blocks.size() << "\n"
         << "seconds: " << seconds << "\n";
     return 0;
@@ -160,6 +182,26 @@ int Info(const Options& o, std::ostream& out, std::ostream& err) {
         out << name << ": " << KindName(layer) << ", " << layer.allNum << " blocks, "
             << layer.decorationLineColor.size() << " decorations, " << layer.verticesV3.size()
             << " vertices, " << layer.indicesInt.size() << " indices\n";
+    }
+    out << "size: " << picture->svgSize.x << " x " << picture->svgSize.y << "\n";
+    // The palette as the game numbers it: colours in the order their first block comes.
+    std::map<std::string, std::size_t> numberOf;
+    std::vector<std::pair<std::string, int>> palette;
+    for (const std::string& name : picture->blocks) {
+        for (const PictureColor& c : picture->headsDict.at(name).blockColor) {
+            auto channel = [](float v) { return static_cast<unsigned>(std::lround(v * 255.0f)); };
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "#%02x%02x%02x", channel(c.r), channel(c.g),
+                          channel(c.b));
+            const auto [it, added] = numberOf.emplace(ColorKeyOf(c), palette.size());
+            if (added)
+                palette.emplace_back(hex, 0);
+            palette[it->second].second++;
+        }
+    }
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        out << "palette " << i + 1 << ": " << palette[i].first << ", " << palette[i].second
+            << (palette[i].second == 1 ? " block\n" : " blocks\n");
     }
     return 0;
 }
@@ -199,6 +241,10 @@ int RunPictool(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (args.empty()) {
         err << kUsage;
         return 1;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        out << kUsage;
+        return 0;
     }
     try {
         const Options o = ParseOptions(args);

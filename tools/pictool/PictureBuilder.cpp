@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include "game/coloring/HalfFloat.h"
+#include "tools/pictool/ColourMerge.h"
 #include "tools/pictool/Polylabel.h"
 
 namespace pictool {
@@ -123,6 +126,33 @@ Region SimplifyRegion(const Region& r, double tolerance) {
     return out;
 }
 
+// A colour as the file stores it: eight bits a channel.
+std::tuple<long, long, long> KeyOf(const Rgb& c) {
+    auto channel = [](double v) { return std::lround(std::clamp(v, 0.0, 1.0) * 255); };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+void MergeColours(BuiltPicture& built, int maxColours) {
+    std::map<std::tuple<long, long, long>, int> indexOf;
+    std::vector<ColourUse> uses;
+    std::vector<int> colourOf;
+    for (const BuiltBlock& block : built.blocks) {
+        const auto [it, added] = indexOf.emplace(KeyOf(block.color), static_cast<int>(uses.size()));
+        if (added)
+            uses.push_back({block.color, 0});
+        uses[static_cast<std::size_t>(it->second)].weight += block.region.Area();
+        colourOf.push_back(it->second);
+    }
+    built.sourceColours = static_cast<int>(uses.size());
+    if (maxColours < 1 || built.sourceColours <= maxColours)
+        return;
+    const MergedPalette palette = MergeNearestColours(uses, maxColours);
+    for (std::size_t i = 0; i < built.blocks.size(); ++i) {
+        const auto source = static_cast<std::size_t>(colourOf[i]);
+        built.blocks[i].color = palette.colours[static_cast<std::size_t>(palette.of[source])];
+    }
+}
+
 }  // namespace
 
 BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
@@ -170,6 +200,7 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
     LayerSink fullSink{built.full, doc.width, doc.height, options.maxLayerVertices};
     LayerSink lessSink{built.less, doc.width, doc.height, options.maxLayerVertices};
     std::vector<int> stamp(normal.size(), -1);
+    std::vector<std::string> names;
     for (std::size_t k = 0; k < normal.size(); ++k) {
         if (boxes[k].Empty())
             continue;
@@ -191,7 +222,7 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
             0.2126 * shape.fill.r + 0.7152 * shape.fill.g + 0.0722 * shape.fill.b;
         if (luminance < options.inkLuminance) {
             for (Region& region : SplitRegions(std::move(visible)))
-                built.ink.push_back({std::move(region), shape.fill});
+                built.ink.push_back({std::move(region), shape.fill, filled[k]});
             continue;
         }
         for (Region& region : SplitRegions(std::move(visible))) {
@@ -199,15 +230,21 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
                 built.droppedSlivers++;
                 continue;
             }
-            const Pole pole = PoleOfInaccessibility(region, options.labelPrecision);
             const std::string name = shape.name + " block " + std::to_string(built.blocks.size());
-            fullSink.Add(Triangulate(region), pole, shape.fill, name);
-            Triangles reduced = Triangulate(SimplifyRegion(region, options.lessTolerance));
-            if (reduced.indices.empty())
-                reduced = Triangulate(region);
-            lessSink.Add(reduced, pole, shape.fill, name);
-            built.blocks.push_back({std::move(region), shape.fill});
+            built.blocks.push_back({std::move(region), shape.fill, filled[k]});
+            names.push_back(name);
         }
+    }
+
+    MergeColours(built, options.maxColours);
+    for (std::size_t i = 0; i < built.blocks.size(); ++i) {
+        const BuiltBlock& block = built.blocks[i];
+        const Pole pole = PoleOfInaccessibility(block.region, options.labelPrecision);
+        fullSink.Add(Triangulate(block.region), pole, block.color, names[i]);
+        Triangles reduced = Triangulate(SimplifyRegion(block.region, options.lessTolerance));
+        if (reduced.indices.empty())
+            reduced = Triangulate(block.region);
+        lessSink.Add(reduced, pole, block.color, names[i]);
     }
     return built;
 }

@@ -2,7 +2,8 @@
 // Builds the picture files of a catalogue entry from an SVG: every filled shape is cut by
 // the shapes painted over it, each remaining connected region becomes one block (in painting
 // order, which fixes the colour numbering), triangulated, with its label at the pole of
-// inaccessibility. The reduced file keeps the same blocks with simplified outlines.
+// inaccessibility. The reduced file keeps the same blocks with simplified outlines. Too many
+// colours can be merged down to a given number first.
 
 #include <string>
 #include <vector>
@@ -22,11 +23,15 @@ struct BuildOptions {
     // Fills darker than this (relative luminance) are line art, as in outlined clip art: they
     // still cover what lies below but are drawn into the base image instead of painted.
     double inkLuminance = 0.06;
+    // Above this many colours the nearest ones are merged (blocks then share a colour number);
+    // 0 keeps every colour.
+    int maxColours = 0;
 };
 
 struct BuiltBlock {
     Region region;  // output pixels, y downward
     Rgb color;
+    int shape = -1;  // the document's shape it is part of
 };
 
 struct BuiltPicture {
@@ -35,6 +40,7 @@ struct BuiltPicture {
     std::vector<BuiltBlock> blocks;
     std::vector<BuiltBlock> ink;  // near-black areas: drawn into the line art, not painted
     int droppedSlivers = 0;
+    int sourceColours = 0;  // distinct block colours before any merging
 };
 
 // Throws std::runtime_error when a block cannot be stored (more than 65535 vertices).

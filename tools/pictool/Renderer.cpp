@@ -40,16 +40,6 @@ struct Canvas {
         cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_ROUND);
     }
 
-    void Contour(const pictool::Contour& c, bool close) {
-        if (c.empty())
-            return;
-        cairo_move_to(cr.get(), c[0].x, c[0].y);
-        for (std::size_t i = 1; i < c.size(); ++i)
-            cairo_line_to(cr.get(), c[i].x, c[i].y);
-        if (close)
-            cairo_close_path(cr.get());
-    }
-
     // The line art over what is drawn: multiplying keeps its ink dark and lets its white paper
     // (and any transparent part) show the colour underneath, as the game's block material does.
     void MultiplyImage(const std::string& path) {
@@ -121,38 +111,173 @@ struct Canvas {
     }
 };
 
+// Coverage of what the SVG itself draws, at the canvas's resolution, to ask where a block's
+// edge already has a line.
+class Coverage {
+public:
+    explicit Coverage(const Canvas& canvas)
+        : m_scale(canvas.scale),
+          m_width(cairo_image_surface_get_width(canvas.surface.get())),
+          m_height(cairo_image_surface_get_height(canvas.surface.get())),
+          m_surface(cairo_image_surface_create(CAIRO_FORMAT_A8, m_width, m_height)),
+          m_cr(cairo_create(m_surface.get())) {
+        cairo_scale(m_cr.get(), m_scale, m_scale);
+        cairo_set_line_join(m_cr.get(), CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(m_cr.get(), CAIRO_LINE_CAP_ROUND);
+        cairo_set_fill_rule(m_cr.get(), CAIRO_FILL_RULE_EVEN_ODD);
+    }
+
+    cairo_t* Context() const { return m_cr.get(); }
+
+    bool Covers(Point p) {
+        if (!m_flushed) {
+            cairo_surface_flush(m_surface.get());
+            m_flushed = true;
+        }
+        const long x = std::lround(p.x * m_scale - 0.5), y = std::lround(p.y * m_scale - 0.5);
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return false;
+        const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
+        return data[y * cairo_image_surface_get_stride(m_surface.get()) + x] >= 128;
+    }
+
+private:
+    double m_scale;
+    int m_width, m_height;
+    std::unique_ptr<cairo_surface_t, SurfaceFree> m_surface;
+    std::unique_ptr<cairo_t, ContextFree> m_cr;
+    bool m_flushed = false;
+};
+
+void AddContour(cairo_t* cr, const Contour& c, bool close) {
+    if (c.empty())
+        return;
+    cairo_move_to(cr, c[0].x, c[0].y);
+    for (std::size_t i = 1; i < c.size(); ++i)
+        cairo_line_to(cr, c[i].x, c[i].y);
+    if (close)
+        cairo_close_path(cr);
+}
+
+void AddRegion(cairo_t* cr, const Region& region) {
+    AddContour(cr, region.outer, true);
+    for (const Contour& h : region.holes)
+        AddContour(cr, h, true);
+}
+
+// A stroke in (near) paper white rubs lines out rather than drawing one, as clip art does to
+// leave a gap where one shape passes behind another.
+bool DrawsALine(const Shape& shape) {
+    return shape.stroked && std::min({shape.stroke.r, shape.stroke.g, shape.stroke.b}) < 0.9;
+}
+
+// Adds the stretches of a block's closed edge that need an outline: those not already drawn by
+// a stroke along them or by ink beside them. Pieces are about two image pixels long.
+void AddOutline(cairo_t* cr, const Contour& c, double scale, Coverage& strokes, Coverage& ink) {
+    const std::size_t n = c.size();
+    if (n < 2)
+        return;
+    const double side = 1.5 / scale;
+    std::vector<std::pair<Point, Point>> pieces;
+    std::vector<bool> needed;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point a = c[i], b = c[(i + 1) % n];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length <= 0)
+            continue;
+        const int parts = std::max(1, static_cast<int>(std::ceil(length * scale / 2)));
+        const Point normal{-(b.y - a.y) / length * side, (b.x - a.x) / length * side};
+        for (int k = 0; k < parts; ++k) {
+            const double t0 = static_cast<double>(k) / parts,
+                         t1 = static_cast<double>(k + 1) / parts;
+            const Point p{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0};
+            const Point q{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
+            const Point m{(p.x + q.x) / 2, (p.y + q.y) / 2};
+            const bool drawn = strokes.Covers(m) || ink.Covers({m.x + normal.x, m.y + normal.y}) ||
+                               ink.Covers({m.x - normal.x, m.y - normal.y});
+            pieces.emplace_back(p, q);
+            needed.push_back(!drawn);
+        }
+    }
+    if (std::all_of(needed.begin(), needed.end(), [](bool v) { return v; })) {
+        AddContour(cr, c, true);
+        return;
+    }
+    // Runs of needed pieces, starting after a gap so a run across the contour's start stays whole.
+    const auto gap =
+        static_cast<std::size_t>(std::find(needed.begin(), needed.end(), false) - needed.begin());
+    bool open = false;
+    for (std::size_t s = 1; s <= pieces.size(); ++s) {
+        const std::size_t i = (gap + s) % pieces.size();
+        if (!needed[i]) {
+            open = false;
+            continue;
+        }
+        if (!open)
+            cairo_move_to(cr, pieces[i].first.x, pieces[i].first.y);
+        cairo_line_to(cr, pieces[i].second.x, pieces[i].second.y);
+        open = true;
+    }
+}
+
 }  // namespace
 
 void RenderLineArt(const SvgDocument& doc, const BuiltPicture& picture, int longSide,
                    const Rgb& outline, const std::string& pngPath) {
     Canvas canvas(doc.width, doc.height, longSide);
     cairo_t* cr = canvas.cr.get();
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    for (const BuiltBlock& ink : picture.ink) {
-        cairo_set_source_rgb(cr, ink.color.r, ink.color.g, ink.color.b);
-        canvas.Contour(ink.region.outer, true);
-        for (const Contour& h : ink.region.holes)
-            canvas.Contour(h, true);
-        cairo_fill(cr);
+    // The SVG painted in its order with every fill as paper except the ink, so a stroke that a
+    // later shape covers stays hidden as it is in the drawing.
+    std::vector<const BuiltBlock*> inkOf(doc.shapes.size(), nullptr);
+    Coverage ink(canvas);
+    for (const BuiltBlock& area : picture.ink) {
+        inkOf[static_cast<std::size_t>(area.shape)] = &area;
+        AddRegion(ink.Context(), area.region);
+        cairo_fill(ink.Context());
     }
+    Coverage strokes(canvas);
+    for (std::size_t i = 0; i < doc.shapes.size(); ++i) {
+        const Shape& shape = doc.shapes[i];
+        if (shape.filled) {
+            const Rgb paper{1, 1, 1};
+            const Rgb& fill = inkOf[i] ? inkOf[i]->color : paper;
+            cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
+            cairo_set_operator(strokes.Context(), CAIRO_OPERATOR_CLEAR);
+            for (cairo_t* c : {cr, strokes.Context()}) {
+                cairo_set_fill_rule(
+                    c, shape.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+                for (const Subpath& p : shape.subpaths)
+                    AddContour(c, p.points, true);
+                cairo_fill(c);
+            }
+        }
+        if (!shape.stroked)
+            continue;
+        const double width = std::max(shape.strokeWidth, 1.0 / canvas.scale);
+        cairo_set_source_rgb(cr, shape.stroke.r, shape.stroke.g, shape.stroke.b);
+        cairo_set_line_width(cr, width);
+        // A stroke thinner than two image pixels still draws the edge it lies on.
+        cairo_set_line_width(strokes.Context(), std::max(width, 2.0 / canvas.scale));
+        // The coverage follows what is seen: a paper-white stroke rubs out the lines below.
+        cairo_set_operator(strokes.Context(),
+                           DrawsALine(shape) ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_CLEAR);
+        for (cairo_t* c : {cr, strokes.Context()}) {
+            for (const Subpath& p : shape.subpaths)
+                AddContour(c, p.points, p.closed);
+            cairo_stroke(c);
+        }
+    }
+    // Every block's edge gets a thin outline where the SVG draws none, over any rubbed-out
+    // stretch; blocks are the visible parts of their shapes, so nothing hidden is outlined.
     // About 1.2 picture pixels, never thinner than one image pixel.
     cairo_set_line_width(cr, std::max(1.2, 1.0 / canvas.scale));
     cairo_set_source_rgb(cr, outline.r, outline.g, outline.b);
     for (const BuiltBlock& block : picture.blocks) {
-        canvas.Contour(block.region.outer, true);
+        AddOutline(cr, block.region.outer, canvas.scale, strokes, ink);
         for (const Contour& h : block.region.holes)
-            canvas.Contour(h, true);
+            AddOutline(cr, h, canvas.scale, strokes, ink);
     }
     cairo_stroke(cr);
-    for (const Shape& shape : doc.shapes) {
-        if (!shape.stroked)
-            continue;
-        cairo_set_source_rgb(cr, shape.stroke.r, shape.stroke.g, shape.stroke.b);
-        cairo_set_line_width(cr, std::max(shape.strokeWidth, 1.0 / canvas.scale));
-        for (const Subpath& p : shape.subpaths)
-            canvas.Contour(p.points, p.closed);
-        cairo_stroke(cr);
-    }
     canvas.SaveLineArt(pngPath);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Images of a picture through cairo: the base image (outlines of every block and the SVG's
-// own strokes over white) and a fully painted view of a picture file.
+// Images of a picture through cairo: the base image (the SVG's ink and own strokes over white,
+// and a thin outline along every block edge those do not already draw) and a fully painted
+// view of a picture file.
 
 #include <string>
 

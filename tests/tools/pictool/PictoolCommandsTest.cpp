@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,12 +79,16 @@ TEST_F(PictoolCommands, BuildWritesTheFourFilesAndInfoDescribesThem) {
     std::vector<std::string> all;
     while (std::getline(lines, line))
         all.push_back(line);
-    ASSERT_EQ(all.size(), 5u);
+    ASSERT_EQ(all.size(), 8u);
     EXPECT_EQ(all[0], "layers: 2");
     EXPECT_EQ(all[1], "blocks: 3");
     EXPECT_EQ(all[2], "colours: 2");
     EXPECT_EQ(all[3], "line: line layer, 0 blocks, 0 decorations, 0 vertices, 0 indices");
     EXPECT_THAT(all[4], testing::StartsWith("block0: block layer, 3 blocks, 0 decorations, "));
+    // The size in picture pixels and the palette as the game numbers it.
+    EXPECT_EQ(all[5], "size: 1024 x 512");
+    EXPECT_EQ(all[6], "palette 1: #8ecae6, 1 block");
+    EXPECT_EQ(all[7], "palette 2: #ffd700, 2 blocks");
 
     ASSERT_EQ(Run({"render", (dir / "out" / "p9.jvg").string(), (dir / "r.png").string(), "--size",
                    "64"}),
@@ -155,6 +160,8 @@ TEST_F(PictoolCommands, ErrorsExitWithOneAndAMessage) {
          "no filled shapes"},
         {{"build", svg, dir.string(), "--code", "../escape"}, "the code may hold only"},
         {{"build", svg, dir.string()}, "usage"},
+        {{"build", svg, dir.string(), "--code", "c", "--max-colours", "0"},
+         "--max-colours must be"},
         {{"frobnicate"}, "unknown command"},
         {{}, "usage"},
     };
@@ -163,6 +170,65 @@ TEST_F(PictoolCommands, ErrorsExitWithOneAndAMessage) {
         EXPECT_EQ(Run(c.args), 1);
         EXPECT_THAT(err.str(), HasSubstr(c.message));
     }
+}
+
+// Stripes of `count` clearly different colours.
+std::string StripesSvg(int count) {
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 " +
+                      std::to_string(count * 10) + " 100'>";
+    for (int i = 0; i < count; ++i) {
+        char fill[32];
+        std::snprintf(fill, sizeof fill, "#%02x%02x%02x", 30 + i * 4, 230 - i * 3,
+                      90 + (i * 37) % 160);
+        svg += "<rect x='" + std::to_string(i * 10) + "' width='10' height='100' fill='" + fill +
+               "'/>";
+    }
+    return svg + "</svg>";
+}
+
+TEST_F(PictoolCommands, BuildWarnsAboveTwentyFourColoursAndMergesDownToMaxColours) {
+    struct Case {
+        int colours;
+        std::vector<std::string> extra;
+        bool warned;
+        int kept;
+    };
+    const Case cases[] = {
+        {24, {}, false, 24},
+        {25, {}, true, 25},
+        {55, {}, true, 55},
+        {55, {"--max-colours", "24"}, false, 24},
+        {55, {"--max-colours", "30"}, true, 30},
+        {10, {"--max-colours", "24"}, false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.colours) + (c.extra.empty() ? "" : " " + c.extra[1]));
+        const std::string svg = Write("stripes.svg", StripesSvg(c.colours));
+        std::vector<std::string> args = {"build", svg, (dir / "s").string(), "--code", "s1"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ASSERT_EQ(Run(args), 0) << err.str();
+        if (c.warned) {
+            EXPECT_THAT(err.str(), HasSubstr(std::to_string(c.kept) + " colours"));
+            EXPECT_THAT(err.str(), HasSubstr("24"));
+        } else {
+            EXPECT_THAT(err.str(), testing::Not(HasSubstr("colours")));
+        }
+        if (c.kept < c.colours) {
+            EXPECT_THAT(out.str(), HasSubstr("merged colours: " + std::to_string(c.colours) +
+                                             " into " + std::to_string(c.kept)));
+        }
+        ASSERT_EQ(Run({"info", (dir / "s" / "s1.jvg").string()}), 0) << err.str();
+        EXPECT_THAT(out.str(), HasSubstr("blocks: " + std::to_string(c.colours) + "\n"));
+        EXPECT_THAT(out.str(), HasSubstr("colours: " + std::to_string(c.kept) + "\n"));
+        EXPECT_THAT(out.str(), HasSubstr("palette " + std::to_string(c.kept) + ": #"));
+        EXPECT_THAT(out.str(), testing::Not(HasSubstr("palette " + std::to_string(c.kept + 1))));
+    }
+}
+
+TEST_F(PictoolCommands, HelpNamesEveryCommandAndOption) {
+    ASSERT_EQ(Run({"--help"}), 0);
+    for (const char* word : {"build", "info", "render", "--max-colours", "--base", "palette"})
+        EXPECT_THAT(out.str(), HasSubstr(word));
 }
 
 // The committed catalogue: every picture reads back with what its manifest says, and the

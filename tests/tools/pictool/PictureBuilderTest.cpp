@@ -52,6 +52,25 @@ TEST(PictureBuilder, LaterShapesCutTheOnesBelowAndBlocksFollowPaintingOrder) {
     EXPECT_NEAR(TriangleArea(layer, 2), 400, 1);
 }
 
+TEST(PictureBuilder, MergedColoursAreSharedByTheirBlocksInBothFiles) {
+    BuildOptions options;
+    options.maxColours = 2;
+    const BuiltPicture p = Build(
+        "<rect width='50' height='50' fill='#ff0000'/>"
+        "<rect x='50' width='50' height='50' fill='#0000ff'/>"
+        "<rect y='50' width='100' height='50' fill='#fa0505'/>",
+        options);
+    EXPECT_EQ(p.sourceColours, 3);
+    for (const SvgHead* head : {&p.full, &p.less}) {
+        const SvgHeadInfo& layer = FirstBlockLayer(*head);
+        ASSERT_EQ(layer.blockColor.size(), 3u);
+        EXPECT_EQ(layer.blockColor[0], layer.blockColor[2]) << "the two reds are one colour";
+        EXPECT_EQ(layer.blockColor[1], (PictureColor{0, 0, 1, 1})) << "blue untouched";
+        EXPECT_GT(layer.blockColor[0].r, 0.97f);
+    }
+    EXPECT_EQ(p.blocks[0].color, p.blocks[2].color) << "the line art sees the merged colour";
+}
+
 TEST(PictureBuilder, NearBlackFillsAreInkThatCutsButIsNotPainted) {
     const BuiltPicture p = Build(
         "<rect width='100' height='100' fill='#ffcc00'/>"
