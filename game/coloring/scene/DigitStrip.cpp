@@ -97,8 +97,9 @@ bool Fits(const Bitmaps& bitmaps) {
     return VerticalExtent(bitmaps).height() <= MaxInkRows();
 }
 
-// The largest pixel size at which every digit fits its bearings and the ink height.
-int FittingSize(platform::FontFace& font, const std::array<std::uint32_t, kDigitCount>& glyphs) {
+// The digits at the largest pixel size at which every one fits its bearings and the ink height.
+Bitmaps FittingDigits(platform::FontFace& font,
+                      const std::array<std::uint32_t, kDigitCount>& glyphs) {
     const Bitmaps reference = Rasterize(font, glyphs, kReferenceSize);
     float scale =
         static_cast<float>(MaxInkRows()) / static_cast<float>(VerticalExtent(reference).height());
@@ -108,11 +109,13 @@ int FittingSize(platform::FontFace& font, const std::array<std::uint32_t, kDigit
                                 static_cast<float>(reference[static_cast<std::size_t>(d)].width));
     }
     // Hinting and rounding can make a glyph a pixel wider than the scaled reference.
-    int size = std::max(1, static_cast<int>(std::floor(kReferenceSize * scale)));
-    while (size > 1 && !Fits(Rasterize(font, glyphs, size))) {
-        --size;
+    for (int size = static_cast<int>(std::floor(kReferenceSize * scale)); size > 0; --size) {
+        Bitmaps digits = Rasterize(font, glyphs, size);
+        if (Fits(digits)) {
+            return digits;
+        }
     }
-    return size;
+    throw platform::FontError("the font's digits do not fit the label cells at any size");
 }
 
 std::vector<std::uint8_t> EmptyPixels(engine::Color32 ink) {
@@ -140,7 +143,7 @@ std::shared_ptr<engine::Texture> ToTexture(const std::vector<std::uint8_t>& rgba
 
 std::shared_ptr<engine::Texture> Make(platform::FontFace& font, engine::Color32 ink) {
     const std::array<std::uint32_t, kDigitCount> glyphs = DigitGlyphs(font);
-    const Bitmaps bitmaps = Rasterize(font, glyphs, FittingSize(font, glyphs));
+    const Bitmaps bitmaps = FittingDigits(font, glyphs);
     const Extent extent = VerticalExtent(bitmaps);
     // One baseline for all digits, the digits' ink centred on the cell's height.
     const int baseline = (kCellPixels - extent.height()) / 2 + extent.top;
