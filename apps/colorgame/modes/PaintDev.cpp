@@ -119,7 +119,6 @@ int RunHeadless(const Options& options) {
     hostOptions.headless = true;
     hostOptions.width = 1440;
     hostOptions.height = 2560;
-    hostOptions.text = false;
     colorgame::AppHost host(hostOptions);
     Session s = Open(options, codec);
     host.headlessHost().Advance(0.5);  // pieces of the first colours
@@ -135,7 +134,6 @@ int RunWindow(const Options& options) {
     const platform::StdImageCodec codec;
     colorgame::AppHost::Options hostOptions;
     hostOptions.title = "colorgame - paint";
-    hostOptions.text = false;
     colorgame::AppHost host(hostOptions);
     Session s = Open(options, codec);
     host.Run(options.frames);

@@ -8,6 +8,9 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Shader.h"
+#include "engine/text/TextSystem.h"
+#include "game/coloring/scene/DigitStrip.h"
+#include "game/framework/utils/Log.h"
 
 namespace PaintMaterials {
 namespace {
@@ -19,6 +22,7 @@ struct Library {
     std::shared_ptr<engine::Shader> label;
     std::shared_ptr<engine::Shader> quad;
     std::shared_ptr<engine::Texture> digits;
+    bool digitsFromFont = false;
     std::shared_ptr<engine::Texture> ramp;
 };
 
@@ -48,12 +52,12 @@ std::shared_ptr<engine::Material> Unblended(std::shared_ptr<engine::Shader> shad
     return mat;
 }
 
-// Seven segments per digit: a top, b upper right, c lower right, d bottom, e lower left,
-// f upper left, g middle.
-constexpr int kDigitCount = 10;
-constexpr std::array<std::uint8_t, kDigitCount> kSegments = {
-    0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110,
-    0b1101101, 0b1111101, 0b0000111, 0b1111111, 0b1101111};
+// Label ink: the dark brown-grey the labels are drawn in over the base image.
+constexpr engine::Color32 kLabelInk{55, 55, 60, 255};
+
+const char* const kNoFontMessage =
+    "number labels are left out: no font for the digit strip (set COLORGAME_FONT to a font "
+    "file, or install the Noto Sans CJK fonts)";
 
 }  // namespace
 
@@ -95,44 +99,19 @@ std::shared_ptr<engine::Mesh> UnitQuad() {
 
 std::shared_ptr<engine::Texture> DigitStrip() {
     Library& lib = Current();
-    if (lib.digits) {
+    if (lib.digits && (lib.digitsFromFont || !engine::TextSystem::Current().ready())) {
         return lib.digits;
     }
-    constexpr int kW = 40;  // one digit cell
-    constexpr int kH = 64;
-    constexpr int kT = 6;                                          // stroke
-    constexpr int kX0 = 9, kX1 = 31, kY0 = 6, kYm = 32, kY1 = 58;  // segment frame, top-down
-    auto tex = std::make_shared<engine::Texture>(kW * kDigitCount, kH);
-    const engine::Color32 ink{55, 55, 60, 255};
-    auto fill = [&](int cell, int x0, int y0, int x1, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                tex->SetPixel(cell * kW + x, y, ink);
-            }
-        }
-    };
-    for (int d = 0; d < kDigitCount; ++d) {
-        const unsigned s = kSegments[static_cast<std::size_t>(d)];
-        const int h = kT / 2;
-        if (s & 1u)
-            fill(d, kX0, kY0 - h, kX1, kY0 + h);  // a
-        if (s & 2u)
-            fill(d, kX1 - h, kY0 - h, kX1 + h, kYm + h);  // b
-        if (s & 4u)
-            fill(d, kX1 - h, kYm - h, kX1 + h, kY1 + h);  // c
-        if (s & 8u)
-            fill(d, kX0, kY1 - h, kX1, kY1 + h);  // d
-        if (s & 16u)
-            fill(d, kX0 - h, kYm - h, kX0 + h, kY1 + h);  // e
-        if (s & 32u)
-            fill(d, kX0 - h, kY0 - h, kX0 + h, kYm + h);  // f
-        if (s & 64u)
-            fill(d, kX0, kYm - h, kX1, kYm + h);  // g
+    engine::TextSystem& text = engine::TextSystem::Current();
+    if (text.ready()) {
+        lib.digits = paint_digits::Make(text.font(), kLabelInk);
+        lib.digitsFromFont = true;
+    } else {
+        // Runs without a font (most tests) still build labels; they just show no ink.
+        GameLog::Current().Warning(kNoFontMessage);
+        lib.digits = paint_digits::MakeBlank();
     }
-    tex->SetWrapMode(engine::WrapMode::Repeat);
-    tex->Apply();
-    lib.digits = tex;
-    return tex;
+    return lib.digits;
 }
 
 std::shared_ptr<engine::Texture> DissolveRamp() {

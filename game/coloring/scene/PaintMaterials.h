@@ -34,7 +34,9 @@ std::shared_ptr<engine::Material> Quad();
 // A unit quad centred on the origin, texture coordinates 0 to 1, white.
 std::shared_ptr<engine::Mesh> UnitQuad();
 
-// The label texture: digits 0 to 9 side by side, dark on transparent.
+// The label texture: the text font's digits 0 to 9 side by side, dark on transparent (see
+// DigitStrip.h), made once the text system has a font. Without one the strip is blank, with
+// one warning in the log: labels are left out as other texts are.
 std::shared_ptr<engine::Texture> DigitStrip();
 // Radial ramp: 0 at the centre rising to 1 at the corners, for the fill's dissolve.
 std::shared_ptr<engine::Texture> DissolveRamp();

@@ -4,7 +4,7 @@
 // blocks share by share, answers long presses and hints, and moves the picture root for the
 // view (zoom about a point, pan within limits, smooth follow, centring).
 // The picture scene (this folder) may use coloring, catalogue, persistence, the framework,
-// engine/core, render and input, and platform/api.
+// engine/core, render, text (the labels' font) and input, and platform/api.
 
 #include <array>
 #include <deque>
