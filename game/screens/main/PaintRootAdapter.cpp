@@ -4,39 +4,64 @@
 #include "game/coloring/PictureLoader.h"
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/PaintRoot.h"
+#include "game/framework/utils/Tools.h"
 #include "game/screens/main/LoadingPanel.h"
 #include "game/ui/UIManager.h"
 
 namespace {
 
-// The show-mode load: the snapshot first, then the reduced picture file over it.
-engine::Routine LoadShowScene(PaintRoot* paint, MainItemData* item,
-                              engine::Delegate<void(bool)> done) {
-    std::shared_ptr<engine::Texture> snapshot;
-    bool snapshotDone = false;
-    engine::RoutineHandle first = paint->StartCoroutine(PictureLoader::LoadAssetsTexture(
-        item->localSave(),
+// Loads one image through the picture cache; null when the load fails.
+engine::Routine LoadImage(PaintRoot* paint, std::string url,
+                          std::shared_ptr<engine::Texture>& out) {
+    bool arrived = false;
+    engine::RoutineHandle load = paint->StartCoroutine(PictureLoader::LoadAssetsTexture(
+        std::move(url),
         PictureLoader::TextureHandler::Keyed(paint, [&](std::shared_ptr<engine::Texture> t) {
-            snapshot = std::move(t);
-            snapshotDone = true;
+            out = std::move(t);
+            arrived = true;
         })));
-    co_await engine::WaitUntil{[&] { return snapshotDone || first.IsDone(); }};
-    if (!snapshotDone || paint->CurItemData != item) {
+    co_await engine::WaitUntil{[&] { return arrived || load.IsDone(); }};
+}
+
+}  // namespace
+
+// The snapshot first (without one there is nothing to show), then the base image, then the
+// reduced picture file. The scene is built over the base image, as in the game, so that the
+// replay fills the line art; the snapshot stays the viewer's finished picture.
+engine::Routine PaintRootAdapter::LoadShowScene(PaintRoot* paint, MainItemData* item,
+                                                engine::Delegate<void(bool)> done) {
+    auto fail = [&] {
         if (done) {
             done(false);
         }
+    };
+    std::shared_ptr<engine::Texture> snapshot;
+    co_await LoadImage(paint, item->localSave(), snapshot);
+    if (!snapshot || paint->CurItemData != item) {
+        fail();
         co_return;
     }
-    paint->theTexture = snapshot;
+    std::shared_ptr<engine::Texture> base;
+    co_await LoadImage(paint, item->DiUrl(), base);
+    if (paint->CurItemData != item) {
+        fail();
+        co_return;
+    }
+    if (!base) {
+        // Still show the picture, finished from the start, rather than nothing.
+        Tools::Debug(GlobalEnum::DebugColor::Red,
+                     "show mode: no base image " + item->DiUrl() + ", the snapshot stands in");
+        base = snapshot;
+    }
+    m_showSnapshot = snapshot;
+    paint->theTexture = base;
     std::shared_ptr<SvgHead> head;
     engine::RoutineHandle second = paint->StartCoroutine(PictureLoader::LoadAssetsJvg(
         item->LessJvgUrl(), PictureLoader::JvgHandler::Keyed(
                                 paint, [&](std::shared_ptr<SvgHead> h) { head = std::move(h); })));
     co_await engine::WaitUntil{[&] { return head != nullptr || second.IsDone(); }};
     if (!head || paint->CurItemData != item) {
-        if (done) {
-            done(false);
-        }
+        fail();
         co_return;
     }
     paint->needMustSavePic = false;
@@ -47,8 +72,6 @@ engine::Routine LoadShowScene(PaintRoot* paint, MainItemData* item,
     }
 }
 
-}  // namespace
-
 void PaintRootAdapter::StartNewGame(MainItemData* item) {
     if (UIManager* ui = UIManager::Instance()) {
         ui->OpenPanel<LoadingPanel>();
@@ -57,6 +80,7 @@ void PaintRootAdapter::StartNewGame(MainItemData* item) {
 }
 
 void PaintRootAdapter::Clear() {
+    m_showSnapshot.reset();
     PaintRoot::Instance()->Clear();
 }
 
@@ -99,6 +123,7 @@ void PaintRootAdapter::BuildShowScene(MainItemData* item, engine::Delegate<void(
     paint->Clear();
     paint->CurItemData = item;
     paint->justShow = true;
+    m_showSnapshot.reset();
     paint->StartCoroutine(LoadShowScene(paint, item, std::move(done)));
 }
 
@@ -124,8 +149,8 @@ void PaintRootAdapter::SetShowDrawClasses(bool blocksOnly) {
     PaintRoot::Instance()->OnSetMyCameraMask(!blocksOnly);
 }
 
-std::shared_ptr<engine::Texture> PaintRootAdapter::theTexture() const {
-    return PaintRoot::Instance()->theTexture;
+std::shared_ptr<engine::Texture> PaintRootAdapter::ShowSnapshot() const {
+    return m_showSnapshot;
 }
 
 std::shared_ptr<engine::TextureBase> PaintRootAdapter::SnapshotTarget() const {

@@ -3,8 +3,11 @@
 // itself here (opening the loading panel, the show-mode load, the replay's painted look) is
 // done on PaintRoot's public state.
 
+#include "engine/core/Routine.h"
 #include "game/screens/main/PaintRootPort.h"
 #include "platform/api/Image.h"
+
+class PaintRoot;
 
 class PaintRootAdapter : public PaintRootPort {
 public:
@@ -24,10 +27,15 @@ public:
     void svgMeshReset() override;
     bool ShowBlockPainted(int no) override;
     void SetShowDrawClasses(bool blocksOnly) override;
-    std::shared_ptr<engine::Texture> theTexture() const override;
+    std::shared_ptr<engine::Texture> ShowSnapshot() const override;
     std::shared_ptr<engine::TextureBase> SnapshotTarget() const override;
     std::vector<std::uint8_t> EncodePng(const engine::Texture& image) const override;
 
 private:
+    // The show-mode load, a routine of `paint`.
+    engine::Routine LoadShowScene(PaintRoot* paint, MainItemData* item,
+                                  engine::Delegate<void(bool)> done);
+
     const platform::ImageCodec* m_codec;
+    std::shared_ptr<engine::Texture> m_showSnapshot;
 };

@@ -29,7 +29,7 @@ public:
     void svgMeshReset() override {}
     bool ShowBlockPainted(int) override { return false; }
     void SetShowDrawClasses(bool) override {}
-    std::shared_ptr<engine::Texture> theTexture() const override { return nullptr; }
+    std::shared_ptr<engine::Texture> ShowSnapshot() const override { return nullptr; }
     std::shared_ptr<engine::TextureBase> SnapshotTarget() const override { return nullptr; }
     std::vector<std::uint8_t> EncodePng(const engine::Texture&) const override { return {}; }
 

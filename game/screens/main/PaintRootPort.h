@@ -44,8 +44,9 @@ public:
     // The picture being painted or shown, or null.
     virtual MainItemData* CurrentItem() const = 0;
 
-    // Show mode: loads the snapshot, then the reduced picture file, and builds the scene
-    // without labels over the snapshot. `done` gets false when either load fails.
+    // Show mode: loads the snapshot, the base image and the reduced picture file, and builds
+    // the scene without labels over the base image, so that the replay starts from the line
+    // art. `done` gets false when the snapshot or the picture file cannot be loaded.
     virtual void BuildShowScene(MainItemData* item, engine::Delegate<void(bool)> done) = 0;
     // Every block back to unpainted.
     virtual void svgMeshReset() = 0;
@@ -53,8 +54,9 @@ public:
     virtual bool ShowBlockPainted(int no) = 0;
     // The draw classes of the scene camera: only "neonBlock" after a finished picture.
     virtual void SetShowDrawClasses(bool blocksOnly) = 0;
-    // The snapshot image loaded for show mode (null before it arrives).
-    virtual std::shared_ptr<engine::Texture> theTexture() const = 0;
+    // The finished snapshot loaded for show mode (null before it arrives and once the scene
+    // is cleared): the viewer's still image and the saved photo.
+    virtual std::shared_ptr<engine::Texture> ShowSnapshot() const = 0;
     // The snapshot camera's live render target (null without a scene).
     virtual std::shared_ptr<engine::TextureBase> SnapshotTarget() const = 0;
     // An image as PNG bytes; empty when it cannot be encoded.

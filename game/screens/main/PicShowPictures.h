@@ -1,5 +1,6 @@
 #pragma once
-// The viewer's two pictures: the live snapshot target and the snapshot image.
+// The viewer's two pictures: the snapshot camera's live target, where the replay runs, over
+// the finished snapshot image.
 
 class PicShowPanelCtrl;
 class PicShowPanelParam;

@@ -42,7 +42,7 @@ void ShowMode::OnShowSceneBuilt(bool ok) {
     auto param = std::make_shared<PicShowPanelParam>();
     param->ItemData = itemData;
     param->PicSence = picSence;
-    param->CurShowTexture = PaintRootPort::Current().theTexture();
+    param->CurShowTexture = PaintRootPort::Current().ShowSnapshot();
     param->CueGameItemData = nullptr;
     if (UIManager* ui = UIManager::Instance()) {
         ui->OpenPanel<PicShowPanel>(param);
@@ -108,7 +108,7 @@ void ShowMode::LoadSaveImageOK() {
         return;
     }
     itemData->OnChangeHight(true);
-    saveHHDPhoto(PaintRootPort::Current().theTexture(), itemData->localHhdPhoto());
+    saveHHDPhoto(PaintRootPort::Current().ShowSnapshot(), itemData->localHhdPhoto());
     if (UIManager::Instance()) {
         GameScreenSeams::Current().ShowTextTip("保存成功");
     }

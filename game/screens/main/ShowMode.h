@@ -1,7 +1,7 @@
 #pragma once
-// Show mode: a picture with progress rebuilt over its snapshot, its painted blocks replayed in
-// the order they were painted, in a loop, under the picture viewer. Also saves the photo of a
-// finished picture.
+// Show mode: a picture with progress rebuilt over its line art, its painted blocks replayed in
+// the order they were painted, in a loop, under the picture viewer. The finished snapshot is
+// the viewer's still image and the saved photo of a finished picture.
 
 #include <memory>
 #include <string>
@@ -22,7 +22,8 @@ public:
 
     static ShowMode& Current();
 
-    // Shows a picture: loads it over its snapshot, starts the replay and opens the viewer.
+    // Shows a picture: loads it (its snapshot must exist), starts the replay and opens the
+    // viewer.
     void ContinueGame(MainItemData* item, GlobalEnum::PicSence sence);
     // Resets the painted look and (re)starts the replay.
     void replayReady();

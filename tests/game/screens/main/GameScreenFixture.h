@@ -155,7 +155,7 @@ public:
         return no >= 0 && no < static_cast<int>(blocks.size());
     }
     void SetShowDrawClasses(bool only) override { blocksOnly = only; }
-    std::shared_ptr<engine::Texture> theTexture() const override { return texture; }
+    std::shared_ptr<engine::Texture> ShowSnapshot() const override { return texture; }
     std::shared_ptr<engine::TextureBase> SnapshotTarget() const override { return nullptr; }
     std::vector<std::uint8_t> EncodePng(const engine::Texture&) const override {
         return {0x89, 'P', 'N', 'G'};
