@@ -20,11 +20,16 @@ class CertificationPanelParam : public UIOpenParameterBase {
 public:
     CertificationPanelParam() = default;
     explicit CertificationPanelParam(GlobalEnum::AuditVerificationType type,
-                                     engine::Action succeed = {})
-        : PanelType(type), RealNameSucceedAction(std::move(succeed)) {}
+                                     engine::Action succeed = {}, engine::Action cancel = {})
+        : PanelType(type),
+          RealNameSucceedAction(std::move(succeed)),
+          RealNameCancelAction(std::move(cancel)) {}
     GlobalEnum::AuditVerificationType PanelType = GlobalEnum::AuditVerificationType::RealName;
     // Runs once, after the panel has closed on a successful check.
     engine::Action RealNameSucceedAction;
+    // Runs after the close button has closed the form without a successful check, so that an
+    // opener that waits for the check can keep play shut.
+    engine::Action RealNameCancelAction;
 };
 
 class CertificationPanelCtrl : public UIBasePanelCtrl {
@@ -61,7 +66,7 @@ public:
     // Adults always; anyone else only on Friday, Saturday or Sunday between 20:00 and 21:00.
     static bool Admitted(int age, DateTime serverDate);
 
-    // Shows the group of the mode and hides the other two.
+    // Shows the group of the mode and hides the other two; the exit notice has no close button.
     void ShowMode(GlobalEnum::AuditVerificationType type);
     GlobalEnum::AuditVerificationType mode() const { return m_mode; }
 

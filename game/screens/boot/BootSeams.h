@@ -13,9 +13,15 @@
 #include "game/framework/config/GlobalEnum.h"
 
 struct BootSeams {
-    // Real-name certification in `mode`; `success` runs when the player is admitted.
-    std::function<void(GlobalEnum::AuditVerificationType mode, engine::Action success)>
+    // Real-name certification in `mode`; `success` runs when the player is admitted, `cancel`
+    // when the form is closed unchecked.
+    std::function<void(GlobalEnum::AuditVerificationType mode, engine::Action success,
+                       engine::Action cancel)>
         OpenCertification;
+    // The notice that keeps the game screen shut after an unchecked close; `back` runs when
+    // the player asks for the form again.
+    std::function<void(engine::Action back)> OpenCertificationGate;
+    std::function<void()> CloseCertificationGate;
     // Piggy bank and daily sign-in, entered automatically; `closed` runs on close.
     std::function<void(engine::Action closed)> OpenPiggyBank;
     std::function<void(engine::Action closed)> OpenDaily;
