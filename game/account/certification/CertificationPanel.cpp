@@ -1,9 +1,8 @@
 #include "game/account/certification/CertificationPanel.h"
 
-#include "game/account/certification/CertificationGatePanel.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "game/account/certification/CertificationGatePanel.h"
 #include "game/account/tips/TextTipsPanel.h"
 #include "game/analytics/MD.h"
 #include "game/framework/events/EventManager.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The real-name certification panel: the identity form checked by the server, the notice that
 // play is not allowed now (quit only) and the age-appropriateness notice, one group per mode.
+// CertificationGatePanel keeps the game screen shut after the start-up form is closed unchecked.
 // May use: game/ui, account/tips, net, analytics, persistence and the framework.
 
 #include <memory>

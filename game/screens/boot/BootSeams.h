@@ -3,9 +3,10 @@
 // and lifecycle saves, and the login panel.
 //
 // BootSeams are the pop-ups of the start-up queue that other parts of the game open. The
-// certification and prop panels open for real; the others default to a log line that says what
-// would open and continue the queue at once, so it runs to its end without claiming a panel
-// was shown. Later work (and tests) replace a hook by assigning it.
+// certification panels (the form and its gate) and the prop panel open for real; the others
+// default to a log line that says what would open and continue the queue at once, so it runs
+// to its end without claiming a panel was shown. Later work (and tests) replace a hook by assigning
+// it.
 
 #include <functional>
 
