@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "game/account/certification/CertificationGatePanel.h"
 #include "game/account/tips/TextTipsPanel.h"
 #include "game/analytics/MD.h"
 #include "game/framework/events/EventManager.h"
@@ -20,6 +21,7 @@ void RegisterCertificationKinds() {
     }
     done = true;
     UIBasePanelCtrl::RegisterKind<CertificationPanelCtrl>("CertificationPanelCtrl");
+    UIBasePanelCtrl::RegisterKind<CertificationGatePanelCtrl>("CertificationGatePanelCtrl");
 }
 
 void CertificationPanelCtrl::Bind(const engine::ui::ViewBinder& view) {
@@ -105,6 +107,8 @@ void CertificationPanel::ShowMode(Mode type) {
     ctrl->realNameObj->SetActive(type == Mode::RealName);
     ctrl->exitGameObj->SetActive(type == Mode::ExitGame);
     ctrl->age_AppApproproateTipsObj->SetActive(type == Mode::AgeAppropriateTips);
+    // Whoever may not play now can only quit.
+    ctrl->closeBtn->node()->SetActive(type != Mode::ExitGame);
 }
 
 void CertificationPanel::OnBindBtnClick(PointerEventData&) {
@@ -122,7 +126,14 @@ void CertificationPanel::OnConfimBtnClick(PointerEventData&) {
 }
 
 void CertificationPanel::OnCloseBtnClick(PointerEventData&) {
-    Close();
+    if (m_mode == Mode::ExitGame) {
+        return;
+    }
+    engine::Action cancel;
+    if (m_mode == Mode::RealName && m_param) {
+        cancel = m_param->RealNameCancelAction;
+    }
+    Close(std::move(cancel));
 }
 
 void CertificationPanel::OnRealNameVerification(const IdentityInfo& info) {

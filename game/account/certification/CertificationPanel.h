@@ -1,6 +1,7 @@
 #pragma once
 // The real-name certification panel: the identity form checked by the server, the notice that
 // play is not allowed now (quit only) and the age-appropriateness notice, one group per mode.
+// CertificationGatePanel keeps the game screen shut after the start-up form is closed unchecked.
 // May use: game/ui, account/tips, net, analytics, persistence and the framework.
 
 #include <memory>
@@ -20,11 +21,16 @@ class CertificationPanelParam : public UIOpenParameterBase {
 public:
     CertificationPanelParam() = default;
     explicit CertificationPanelParam(GlobalEnum::AuditVerificationType type,
-                                     engine::Action succeed = {})
-        : PanelType(type), RealNameSucceedAction(std::move(succeed)) {}
+                                     engine::Action succeed = {}, engine::Action cancel = {})
+        : PanelType(type),
+          RealNameSucceedAction(std::move(succeed)),
+          RealNameCancelAction(std::move(cancel)) {}
     GlobalEnum::AuditVerificationType PanelType = GlobalEnum::AuditVerificationType::RealName;
     // Runs once, after the panel has closed on a successful check.
     engine::Action RealNameSucceedAction;
+    // Runs after the close button has closed the form without a successful check, so that an
+    // opener that waits for the check can keep play shut.
+    engine::Action RealNameCancelAction;
 };
 
 class CertificationPanelCtrl : public UIBasePanelCtrl {
@@ -61,7 +67,7 @@ public:
     // Adults always; anyone else only on Friday, Saturday or Sunday between 20:00 and 21:00.
     static bool Admitted(int age, DateTime serverDate);
 
-    // Shows the group of the mode and hides the other two.
+    // Shows the group of the mode and hides the other two; the exit notice has no close button.
     void ShowMode(GlobalEnum::AuditVerificationType type);
     GlobalEnum::AuditVerificationType mode() const { return m_mode; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "game/account/certification/CertificationGatePanel.h"
 #include "game/account/certification/CertificationPanel.h"
 #include "game/economy/props/GetPropsPanel.h"
 #include "game/framework/utils/Tools.h"
@@ -22,10 +23,26 @@ void Skipped(const std::string& what, const engine::Action& next) {
 BootSeams& BootSeams::Current() {
     BootSeams& seams = engine::World::Current().Service<BootSeams>();
     if (!seams.OpenCertification) {
-        seams.OpenCertification = [](GlobalEnum::AuditVerificationType mode,
-                                     engine::Action success) {
+        seams.OpenCertification = [](GlobalEnum::AuditVerificationType mode, engine::Action success,
+                                     engine::Action cancel) {
             UIManager::Instance()->OpenPanel<CertificationPanel>(
-                std::make_shared<CertificationPanelParam>(mode, std::move(success)));
+                std::make_shared<CertificationPanelParam>(mode, std::move(success),
+                                                          std::move(cancel)));
+        };
+    }
+    if (!seams.OpenCertificationGate) {
+        seams.OpenCertificationGate = [](engine::Action back) {
+            UIManager::Instance()->OpenPanel<CertificationGatePanel>(
+                std::make_shared<CertificationGatePanelParam>(std::move(back)));
+        };
+    }
+    if (!seams.CloseCertificationGate) {
+        seams.CloseCertificationGate = [] {
+            UIManager* ui = UIManager::Instance();
+            CertificationGatePanel* gate = ui ? ui->GetPanel<CertificationGatePanel>() : nullptr;
+            if (gate && ui->IsOpen(gate)) {
+                gate->Close();
+            }
         };
     }
     if (!seams.OpenPiggyBank) {

@@ -3,9 +3,10 @@
 // and lifecycle saves, and the login panel.
 //
 // BootSeams are the pop-ups of the start-up queue that other parts of the game open. The
-// certification and prop panels open for real; the others default to a log line that says what
-// would open and continue the queue at once, so it runs to its end without claiming a panel
-// was shown. Later work (and tests) replace a hook by assigning it.
+// certification panels (the form and its gate) and the prop panel open for real; the others
+// default to a log line that says what would open and continue the queue at once, so it runs
+// to its end without claiming a panel was shown. Later work (and tests) replace a hook by assigning
+// it.
 
 #include <functional>
 
@@ -13,9 +14,15 @@
 #include "game/framework/config/GlobalEnum.h"
 
 struct BootSeams {
-    // Real-name certification in `mode`; `success` runs when the player is admitted.
-    std::function<void(GlobalEnum::AuditVerificationType mode, engine::Action success)>
+    // Real-name certification in `mode`; `success` runs when the player is admitted, `cancel`
+    // when the form is closed unchecked.
+    std::function<void(GlobalEnum::AuditVerificationType mode, engine::Action success,
+                       engine::Action cancel)>
         OpenCertification;
+    // The notice that keeps the game screen shut after an unchecked close; `back` runs when
+    // the player asks for the form again.
+    std::function<void(engine::Action back)> OpenCertificationGate;
+    std::function<void()> CloseCertificationGate;
     // Piggy bank and daily sign-in, entered automatically; `closed` runs on close.
     std::function<void(engine::Action closed)> OpenPiggyBank;
     std::function<void(engine::Action closed)> OpenDaily;

@@ -227,7 +227,7 @@ void LoginPanel::OnXieYiBtnClick() {
 
 void LoginPanel::OnAgeBtnClick() {
     BootSeams::Current().OpenCertification(GlobalEnum::AuditVerificationType::AgeAppropriateTips,
-                                           {});
+                                           {}, {});
 }
 
 void LoginPanel::OnGoGameBtnClick() {

@@ -314,6 +314,36 @@ void gameRoot::OnQueueOpenOtherPanel() {
     step();
 }
 
+void gameRoot::RealNameStep() {
+    // The check stays the queue's next step until it passes: whatever raises the queue
+    // meanwhile (the reward HUD opening again) meets the form, never the steps after it.
+    m_OtherPanelQueue.push_front(engine::Action::Bind<&gameRoot::RealNameStep>(this));
+    if (m_realNameShown) {
+        return;  // the form or the exit notice is up already
+    }
+    m_realNameShown = true;
+    // The form takes the gate's place rather than opening over it, so that it carries the mask.
+    BootSeams::Current().CloseCertificationGate();
+    BootSeams::Current().OpenCertification(
+        GlobalEnum::AuditVerificationType::RealName,
+        engine::Action::Bind<&gameRoot::RealNamePassed>(this),
+        engine::Action::Bind<&gameRoot::RealNameCancelled>(this));
+}
+
+void gameRoot::RealNamePassed() {
+    m_realNameShown = false;
+    const engine::Action step = engine::Action::Bind<&gameRoot::RealNameStep>(this);
+    if (!m_OtherPanelQueue.empty() && m_OtherPanelQueue.front() == step) {
+        m_OtherPanelQueue.pop_front();
+    }
+    Continue();
+}
+
+void gameRoot::RealNameCancelled() {
+    m_realNameShown = false;
+    BootSeams::Current().OpenCertificationGate(engine::Action::Bind<&gameRoot::Continue>(this));
+}
+
 void gameRoot::OnPanelQueueEnqueue() {
     const engine::Action next = engine::Action::Bind<&gameRoot::Continue>(this);
     m_OtherPanelQueue.clear();
@@ -327,9 +357,7 @@ void gameRoot::OnPanelQueueEnqueue() {
         next();
     }));
     // 2: real-name certification.
-    m_OtherPanelQueue.push_back(engine::Action::Keyed(this, [next] {
-        BootSeams::Current().OpenCertification(GlobalEnum::AuditVerificationType::RealName, next);
-    }));
+    m_OtherPanelQueue.push_back(engine::Action::Bind<&gameRoot::RealNameStep>(this));
     // 3: the configuration is there by now.
     m_OtherPanelQueue.push_back(next);
     // 4: a player who has not seen the guide stops here once.

@@ -79,6 +79,11 @@ protected:
 
 private:
     void Continue();
+    // The start-up real-name check. Until it passes it stays the queue's next step; closed
+    // unchecked, it leaves the notice that keeps the game screen shut and leads back to it.
+    void RealNameStep();
+    void RealNamePassed();
+    void RealNameCancelled();
     void DeliverHostMessages();
     // Writes the catalogue's saved list while a picture is open, so its painting outlives the
     // process.
@@ -87,4 +92,5 @@ private:
     std::vector<GlobalEnum::AppEndPos> m_EndPosValues;  // beside m_EndPosList, for the report
     bool m_configReady = false;
     bool m_queueAttached = false;
+    bool m_realNameShown = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UI.h"
+#include "game/account/certification/CertificationGatePanel.h"
 #include "game/account/certification/CertificationPanel.h"
 #include "game/account/tips/TextTipsPanel.h"
 #include "game/framework/config/GlobalConfig.h"
@@ -234,6 +235,96 @@ TEST_F(CertificationPanelTest, SubmitSendsTheTypedIdentityAndARefusalLeavesTheFo
         EXPECT_EQ(line.text.find("11010519491231002X"), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find("张三"), std::string::npos) << line.text;
     }
+}
+
+TEST_F(CertificationPanelTest, TheExitNoticeOffersOnlyToQuit) {
+    SetServerDate(DateTime(2026, 12, 22, 20, 30));
+    int cancelled = 0;
+    const auto param = std::make_shared<CertificationPanelParam>(
+        Mode::RealName, engine::Action::Keyed(this, [this] { ++succeeded; }),
+        engine::Action::Keyed(&cancelled, [&cancelled] { ++cancelled; }));
+    CertificationPanel* panel = ui->OpenPanel<CertificationPanel>(param);
+    Frame();
+    CertificationPanelCtrl* ctrl = Ctrl(panel);
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_TRUE(ctrl->closeBtn->node()->activeInHierarchy()) << "the form has its close button";
+    Answer("2009-06-01");
+    ASSERT_EQ(panel->mode(), Mode::ExitGame);
+    EXPECT_FALSE(ctrl->closeBtn->node()->activeInHierarchy());
+    // Where the close button was, a tap meets the card; even a click sent to the button itself
+    // changes nothing.
+    TapNode(ctrl->closeBtn->node());
+    PointerEventData click;
+    UIEvent::Get(ctrl->closeBtn->node())->OnPointerEvent(PointerEventKind::Click, click);
+    EXPECT_TRUE(ui->IsOpen(panel));
+    EXPECT_EQ(panel->mode(), Mode::ExitGame);
+    EXPECT_EQ(succeeded, 0);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_FALSE(engine::Engine::Current().quitRequested());
+
+    // The same panel shown for the age notice gets its close button back.
+    ui->OpenPanel<CertificationPanel>(
+        std::make_shared<CertificationPanelParam>(Mode::AgeAppropriateTips));
+    EXPECT_TRUE(ctrl->closeBtn->node()->activeInHierarchy());
+    TapNode(ctrl->closeBtn->node());
+    EXPECT_FALSE(ui->IsOpen(panel));
+}
+
+TEST_F(CertificationPanelTest, OnlyTheUncheckedFormsCloseRunsTheCancelActionOnceClosed) {
+    const struct {
+        Mode mode;
+        int cancels;
+    } cases[] = {{Mode::RealName, 1}, {Mode::AgeAppropriateTips, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        int cancelled = 0;
+        bool openWhenCancelled = true;
+        CertificationPanel* panel = nullptr;
+        const auto param = std::make_shared<CertificationPanelParam>(
+            c.mode, engine::Action::Keyed(this, [this] { ++succeeded; }),
+            engine::Action::Keyed(&cancelled, [&] {
+                ++cancelled;
+                openWhenCancelled = ui->IsOpen(panel);
+            }));
+        panel = ui->OpenPanel<CertificationPanel>(param);
+        Frame();
+        TapNode(Ctrl(panel)->closeBtn->node());
+        EXPECT_FALSE(ui->IsOpen(panel));
+        EXPECT_EQ(cancelled, c.cancels);
+        if (c.cancels > 0) {
+            EXPECT_FALSE(openWhenCancelled) << "the opener hears of it after the close";
+        }
+        EXPECT_EQ(succeeded, 0);
+    }
+}
+
+TEST_F(CertificationPanelTest, TheGateCoversTheScreenAndItsButtonLeadsBackAfterItCloses) {
+    int back = 0;
+    bool openWhenBack = true;
+    CertificationGatePanel* gate = nullptr;
+    gate = ui->OpenPanel<CertificationGatePanel>(
+        std::make_shared<CertificationGatePanelParam>(engine::Action::Keyed(&back, [&] {
+            ++back;
+            openWhenBack = ui->IsOpen(gate);
+        })));
+    Frame();
+    ASSERT_TRUE(ui->IsOpen(gate));
+    ASSERT_NE(ui->m_Mask.Get(), nullptr);
+    EXPECT_EQ(ui->m_Mask->node()->parent(), gate->gameObject()) << "the gate carries the mask";
+    // A corner of the screen, far from the card, belongs to the gate and not to the picture.
+    engine::ui::UISystem::Current().LayoutAll();
+    engine::Node* hit = engine::ui::EventSystem::Current().Raycast({20.0f, 20.0f});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->IsChildOf(gate->gameObject())) << hit->name();
+
+    auto* ctrl = dynamic_cast<CertificationGatePanelCtrl*>(gate->mCtrlBase.Get());
+    ASSERT_NE(ctrl, nullptr);
+    TapNode(ctrl->goBtn->node());
+    EXPECT_EQ(back, 1);
+    EXPECT_FALSE(openWhenBack);
+    EXPECT_FALSE(ui->IsOpen(gate));
+    TapNode(ctrl->goBtn->node());
+    EXPECT_EQ(back, 1) << "closed, the gate no longer answers";
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ protected:
         root = engine::Node::Create("gameRoot")->AddComponent<gameRoot>();
         DB::Create().initDB();
         BootSeams& seams = BootSeams::Current();
-        seams.OpenCertification = [this](GlobalEnum::AuditVerificationType, engine::Action ok) {
+        seams.OpenCertification = [this](GlobalEnum::AuditVerificationType, engine::Action ok,
+                                         engine::Action) {
             steps.push_back("certification");
             ok();
         };
@@ -160,6 +161,45 @@ TEST_F(GameRootTest, QueueStopsAtTheGuideOnceAndResumesOnTheNextRaise) {
     EXPECT_TRUE(players.IsGuide());
     EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
     EXPECT_EQ(steps, (std::vector<std::string>{"certification", "props4"}));
+}
+
+TEST_F(GameRootTest, AnUncheckedCloseHoldsTheQueueAtTheCheckBehindTheGate) {
+    PlayerDataMgr& players = PlayerDataMgr::Instance();
+    players.IsGuide() = true;
+    players.m_UserGameContentTwo.fristShowAdFree = 1;
+    UserData::Instance()->loginnum = 3;
+    engine::Action passed, closed, back;
+    bool gateShown = false;
+    BootSeams& seams = BootSeams::Current();
+    seams.OpenCertification = [&](GlobalEnum::AuditVerificationType, engine::Action ok,
+                                  engine::Action cancel) {
+        EXPECT_FALSE(gateShown) << "the form takes the gate's place";
+        steps.push_back("certification");
+        passed = std::move(ok);
+        closed = std::move(cancel);
+    };
+    seams.OpenCertificationGate = [&](engine::Action toForm) {
+        steps.push_back("gate");
+        gateShown = true;
+        back = std::move(toForm);
+    };
+    seams.CloseCertificationGate = [&] { gateShown = false; };
+    using Steps = std::vector<std::string>;
+
+    StartQueue();
+    EventManager::OnQueueOpenOtherPanel().BroadCastEvent();  // the HUD again, form still up
+    EXPECT_EQ(steps, (Steps{"certification"})) << "neither a second form nor a later step";
+    closed();
+    EXPECT_EQ(steps, (Steps{"certification", "gate"}));
+    EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
+    EXPECT_EQ(steps, (Steps{"certification", "gate", "certification"}));
+    closed();
+    back();
+    EXPECT_EQ(steps, (Steps{"certification", "gate", "certification", "gate", "certification"}));
+    passed();
+    EXPECT_EQ(steps, (Steps{"certification", "gate", "certification", "gate", "certification",
+                            "daily", "props4"}));
+    EXPECT_FALSE(gateShown);
 }
 
 TEST_F(GameRootTest, BlockedPlayerSeesOnlyTheNotice) {
