@@ -124,12 +124,19 @@ public:
     void FlushLabels();
     // The camera the view maps screen points with (the game's main camera).
     void SetCamera(engine::Camera* camera) { myCamera = camera; }
+    // Building a scene places that camera so that the picture fills the picture area
+    // (PictureFit); off, the camera stays where its owner put it.
+    bool fitCamera = true;
 
     // ---- state (names as the game uses them)
     MainItemData* CurItemData = nullptr;
     std::shared_ptr<engine::Texture> theTexture;
     engine::Vector3 sizeBase{kPictureWorldSize, kPictureWorldSize, 1.0f};
     engine::Vector2 scaleSize{1.0f, 1.0f};
+    // The picture's rectangle at zoom 1 in world units: the blocks are fitted to the width, so
+    // it is `sizeBase`.x wide and as tall as the picture's aspect makes it. The base image, the
+    // white back and the view limits all cover exactly this rectangle.
+    engine::Vector2 pictureSize{kPictureWorldSize, kPictureWorldSize};
     EffectTemplate quadBack;
     EffectTemplate quadLineBack;
     std::vector<std::shared_ptr<engine::Material>> matNeonBlockMat;

@@ -13,6 +13,7 @@
 #include "game/coloring/scene/PaintMaterials.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/coloring/scene/PaintRootBuildParts.h"
+#include "game/coloring/scene/PictureFit.h"
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/PlayerDataMgr.h"
@@ -110,10 +111,15 @@ void PaintRoot::CallbackLoadXML(std::shared_ptr<SvgHead> head) {
     save->InitImage(root, scaleSize, svgHead->svgSize);
 
     oldWantTo = root->localPosition();
-    rectLeftTop = {-0.5f * sizeBase.x * scaleSize.x, 0.5f * sizeBase.y * scaleSize.y, 0};
-    rectRightBottom = {0.5f * sizeBase.x * scaleSize.x, -0.5f * sizeBase.y * scaleSize.y, 0};
+    rectLeftTop = {-0.5f * pictureSize.x, 0.5f * pictureSize.y, 0};
+    rectRightBottom = {0.5f * pictureSize.x, -0.5f * pictureSize.y, 0};
     v3LT = root->InverseTransformPoint(rectLeftTop);
     v3RB = root->InverseTransformPoint(rectRightBottom);
+    // Every route that opens a picture starts it fitted the same way, from the screen size and
+    // the picture known only now.
+    if (myCamera && fitCamera) {
+        PictureFit::Apply(*myCamera, pictureSize, root->position());
+    }
 
     paintGroup.clear();
     for (auto& [key, group] : dictGroupInfo) {
@@ -138,18 +144,20 @@ void PaintRoot::InitMainSVG(engine::Node* root, SvgHead& head) {
     }
     const Vector2 a{sizeBase.x / w, sizeBase.y / h};
     scaleSize = a.x < a.y ? Vector2{w / h, 1.0f} : Vector2{1.0f, h / w};
+    // The layers are scaled by sizeBase.x / w whatever the aspect (CreateLayerObject); the quads
+    // take the same rectangle so that the line art stays in register with the blocks.
+    pictureSize = {sizeBase.x, sizeBase.x * h / w};
 
     if (!CurItemData || CurItemData->Prog() <= 0) {
         if (engine::Node* back = quadBack.create ? quadBack.create(pic) : nullptr) {
             back->SetLocalPosition({0, 0, kBackQuadZ});
-            back->SetLocalScale(sizeBase);
+            back->SetLocalScale({pictureSize.x, pictureSize.y, sizeBase.z});
             back->SetLayer(PaintMaterials::kLayerNeon);
         }
     }
     if (engine::Node* line = quadLineBack.create ? quadLineBack.create(pic) : nullptr) {
         line->SetLocalPosition({0, 0, kLineQuadZ});
-        line->SetLocalScale(
-            {kPictureWorldSize * scaleSize.x, kPictureWorldSize * scaleSize.y, 1.0f});
+        line->SetLocalScale({pictureSize.x, pictureSize.y, 1.0f});
         line->SetLayer(PaintMaterials::kLayerNeon);
         backLineRender = line->GetComponent<engine::MeshRenderer>();
         if (backLineRender) {

@@ -271,7 +271,7 @@ bool PaintRoot::drawNeon(const std::string& tname) {
         // One tap paints many blocks from the same hit point: the offset is worked out once.
         if (!(m_offsetHit == hitPos) || m_offsetVersion != root->transformVersion()) {
             const Vector3 p = root->InverseTransformPoint(hitPos);
-            const Vector2 half{-0.5f * sizeBase.x * scaleSize.x, -0.5f * sizeBase.y * scaleSize.y};
+            const Vector2 half{-0.5f * pictureSize.x, -0.5f * pictureSize.y};
             m_offset = {p.x / half.x * kDissolveShift + kDissolveShift,
                         p.y / half.y * kDissolveShift + kDissolveShift};
             m_offsetHit = hitPos;

@@ -38,8 +38,42 @@ TEST_F(SceneBuild, LayersAreFittedToTheWidthAndCentred) {
         EXPECT_NEAR(layer.layerObj->localPosition().y, -0.5f * c.h / 100 * s, 1e-5);
         EXPECT_FLOAT_EQ(paint->scaleSize.x, c.scaleSize.x);
         EXPECT_FLOAT_EQ(paint->scaleSize.y, c.scaleSize.y);
-        EXPECT_FLOAT_EQ(paint->rectLeftTop.x, -3.78f * c.scaleSize.x);
-        EXPECT_FLOAT_EQ(paint->rectLeftTop.y, 3.78f * c.scaleSize.y);
+        // The view limits frame the blocks: 7.56 wide and as tall as the aspect makes them.
+        EXPECT_FLOAT_EQ(paint->rectLeftTop.x, -3.78f);
+        EXPECT_FLOAT_EQ(paint->rectLeftTop.y, 3.78f * c.h / c.w);
+        paint->Clear();
+        host.RunFrames(1);
+    }
+}
+
+// The line art, the white back and the view limits cover exactly the blocks' rectangle: a
+// wide picture's base image once came out W / H times too large around its blocks.
+TEST_F(SceneBuild, LineArtIsInRegisterWithTheBlocks) {
+    struct Case {
+        const char* name;
+        float w, h;
+    };
+    for (const Case c :
+         {Case{"tall", 800, 1200}, Case{"square", 800, 800}, Case{"wide", 1200, 800}}) {
+        SCOPED_TRACE(c.name);
+        Build(GridPicture({kRed}, 8, c.w, c.h), nullptr, false);
+        const engine::Vector3 lowerLeft = WorldOf({0, 0});  // block 0's corner
+        const engine::Vector3 upperRight = WorldOf({c.w / 100, c.h / 100});
+        for (const char* quad : {"quadLineBack", "quadBack"}) {
+            SCOPED_TRACE(quad);
+            const engine::Node* node = paint->neonRoot->FindDeep(quad);
+            ASSERT_NE(node, nullptr);
+            const engine::Vector3 a = node->TransformPoint({-0.5f, -0.5f, 0});
+            const engine::Vector3 b = node->TransformPoint({0.5f, 0.5f, 0});
+            EXPECT_NEAR(a.x, lowerLeft.x, 1e-4);
+            EXPECT_NEAR(a.y, lowerLeft.y, 1e-4);
+            EXPECT_NEAR(b.x, upperRight.x, 1e-4);
+            EXPECT_NEAR(b.y, upperRight.y, 1e-4);
+        }
+        EXPECT_NEAR(paint->rectLeftTop.x, lowerLeft.x, 1e-4);
+        EXPECT_NEAR(paint->rectLeftTop.y, upperRight.y, 1e-4);
+        EXPECT_NEAR(paint->rectRightBottom.x, upperRight.x, 1e-4);
+        EXPECT_NEAR(paint->rectRightBottom.y, lowerLeft.y, 1e-4);
         paint->Clear();
         host.RunFrames(1);
     }

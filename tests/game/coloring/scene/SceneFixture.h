@@ -88,6 +88,8 @@ protected:
         engine::Node* node = engine::Node::Create("PaintRoot");
         paint = node->AddComponent<PaintRoot>();
         paint->SetCamera(camera);
+        // The view tests measure at the picture's depth of 12: the camera stays put.
+        paint->fitCamera = false;
     }
     ~SceneTest() override {
         std::error_code ec;

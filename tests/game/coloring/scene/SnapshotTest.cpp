@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/render/RenderSystem.h"
@@ -121,6 +122,69 @@ TEST_F(SnapshotPixels, InkOfTheLineArtStaysOverThePaint) {
         ASSERT_EQ(shot->width(), 470);
         ExpectNear(shot->GetPixel(235, 235), c.ink, "ink");
         ExpectNear(shot->GetPixel(60, 60), c.paper, "paper");
+    }
+}
+
+// The snapshot frames the blocks, so the line art's frame of ink (a quarter of each side deep)
+// must run along the snapshot's edges as deep as it is drawn, whatever the aspect, and one small
+// painted block in the picture's corner must land on the snapshot's corner, in the ink.
+TEST_F(SnapshotPixels, LineArtFrameMeetsTheBlocksRectangle) {
+    struct Case {
+        const char* name;
+        float w, h;
+    };
+    constexpr int kSide = 40;
+    constexpr int kBand = 10;
+    auto art = std::make_shared<engine::Texture>(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool ink = x < kBand || x >= kSide - kBand || y < kBand || y >= kSide - kBand;
+            art->SetPixel(x, y, ink ? kInk : engine::Color32{255, 255, 255, 255});
+        }
+    }
+    art->SetFilterMode(engine::FilterMode::Point);
+    art->Apply();
+    const engine::Color32 paper{255, 255, 255, 255};
+    const engine::Color32 paintedInk{0, kInk.g, 0, 255};
+    for (const Case c :
+         {Case{"tall", 1800, 2700}, Case{"square", 1800, 1800}, Case{"wide", 2700, 1800}}) {
+        SCOPED_TRACE(c.name);
+        auto entry = Entry(1, {0});
+        paint->theTexture = art;
+        // The block is 0.9 of 18 or 27 units: a few per cent of a side.
+        Build(GridPicture({kGreen}, 1, c.w, c.h), entry.get(), false);
+        host.RunFrames(1);
+        CSaveImage* save = paint->saveImage();
+        save->saveProgImage("");
+        const auto shot = save->txtureSmall;
+        paint->Clear();
+        host.RunFrames(1);
+        ASSERT_TRUE(shot);
+        const auto at = [&](float fx, float fy) {
+            return shot->GetPixel(static_cast<int>(fx * static_cast<float>(shot->width() - 1)),
+                                  static_cast<int>(fy * static_cast<float>(shot->height() - 1)));
+        };
+        for (const float f : {0.2f, 0.8f}) {
+            ExpectNear(at(f, 0.5f), kInk, "left or right band");
+            ExpectNear(at(0.5f, f), kInk, "bottom or top band");
+        }
+        for (const float f : {0.3f, 0.7f}) {
+            ExpectNear(at(f, 0.5f), paper, "inside the left or right band");
+            ExpectNear(at(0.5f, f), paper, "inside the bottom or top band");
+        }
+        // The block takes one corner of the snapshot; the three others are bare ink.
+        int paintedCorners = 0;
+        for (const float fx : {0.005f, 0.995f}) {
+            for (const float fy : {0.005f, 0.995f}) {
+                const engine::Color32 p = at(fx, fy);
+                if (std::abs(p.r - paintedInk.r) <= 2 && std::abs(p.g - paintedInk.g) <= 2) {
+                    ++paintedCorners;
+                } else {
+                    ExpectNear(p, kInk, "bare corner");
+                }
+            }
+        }
+        EXPECT_EQ(paintedCorners, 1);
     }
 }
 
