@@ -111,5 +111,26 @@ TEST_F(MouseZoom, CtrlDragZoomsInSmallStepsBothWays) {
     }
 }
 
+TEST_F(MouseZoom, AQuickReleasedDragFlingsThePictureOn) {
+    paint->neonRoot->SetLocalScale({4, 4, 4});  // room to travel
+    // A mouse flick: motion every 8 ms, the last ones and the release handled in one frame.
+    const double t0 = host.clock().Now() + 0.001;
+    const int id = host.touches().NewFingerId();
+    host.touches().Schedule({id, platform::TouchPhase::Began, 700, 1200, t0});
+    for (int i = 1; i <= 4; ++i) {
+        host.touches().Schedule(
+            {id, platform::TouchPhase::Moved, 700.0f + 25.0f * i, 1200, t0 + 0.008 * i});
+    }
+    host.touches().Schedule({id, platform::TouchPhase::Ended, 800, 1200, t0 + 0.032});
+    host.Advance(0.04);
+    ASSERT_TRUE(input->swiped);
+    float last = paint->moveToTargetV3.x;
+    for (int frame = 0; frame < 20; ++frame) {
+        host.RunFrames(1);
+        EXPECT_GT(paint->moveToTargetV3.x, last) << "still moving at frame " << frame;
+        last = paint->moveToTargetV3.x;
+    }
+}
+
 }  // namespace
 }  // namespace scenetest
