@@ -24,6 +24,8 @@ inline constexpr double kSwipeVelocityWindowSeconds = 0.1;
 
 // A pinch begins once the distance between the two fingers has changed this much.
 inline constexpr float kPinchThresholdInches = 0.15f;
+// One wheel notch zooms by this factor (up in, down out).
+inline constexpr float kPinchWheelStep = 1.15f;
 // Fingers closer than this count as this far apart, so the scale factor stays finite.
 inline constexpr float kPinchMinSpanPixels = 1.0f;
 

@@ -85,6 +85,18 @@ void GestureHost::ProcessTouch(const Touch& touch) {
     }
 }
 
+void GestureHost::ProcessWheel(const Wheel& wheel) {
+    if (!m_active) {
+        return;
+    }
+    const std::vector<GestureRecognizer*> current = m_recognizers;
+    for (GestureRecognizer* r : current) {
+        if (Contains(r)) {
+            r->ProcessWheel(wheel);
+        }
+    }
+}
+
 void GestureHost::Update(double now) {
     if (!m_active) {
         return;

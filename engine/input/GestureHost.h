@@ -29,6 +29,8 @@ public:
     bool CanRunTogether(const GestureRecognizer& a, const GestureRecognizer& b) const;
 
     void ProcessTouch(const Touch& touch);
+    // A wheel turn, for the recognisers that take one (a pinch zooms by it).
+    void ProcessWheel(const Wheel& wheel);
     void Update(double now);
     // One frame: every touch in order, then the update.
     void ProcessFrame(const std::vector<Touch>& touches, double now);

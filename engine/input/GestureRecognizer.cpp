@@ -84,6 +84,17 @@ void GestureRecognizer::RebaseFocus() {
     m_reportedFocus = m_focus;
 }
 
+void GestureRecognizer::SetFocusPoint(Vector2 point) {
+    m_focus = point;
+    m_reportedFocus = point;
+}
+
+void GestureRecognizer::ProcessWheel(const Wheel& wheel) {
+    if (m_enabled) {
+        OnWheel(wheel);
+    }
+}
+
 namespace {
 
 // Takes the new position and time of a finger the recognizer tracks and returns its record;

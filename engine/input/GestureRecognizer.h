@@ -41,6 +41,8 @@ public:
     void SetCallback(Callback callback) { m_callback = std::move(callback); }
 
     void ProcessTouch(const Touch& touch);
+    // A wheel turn; only recognisers that give it a meaning react.
+    void ProcessWheel(const Wheel& wheel);
     // Time-driven rules (long press duration, tap timeout) and the movement since the last
     // update. now is on the touches' clock.
     void Update(double now);
@@ -80,6 +82,7 @@ protected:
     // A tracked finger lifted (or was cancelled); it is still in touches() during the call.
     virtual void OnTouchEnded(const TrackedTouch& /*touch*/, bool /*cancelled*/, double /*now*/) {}
     virtual void OnUpdate(double /*now*/) {}
+    virtual void OnWheel(const Wheel& /*wheel*/) {}
 
     // Asks the host whether this may begin now; on refusal the recogniser fails.
     bool TryBegin();
@@ -90,6 +93,8 @@ protected:
     void SetState(GestureState state);
     // The centre reference for the next delta (after a count change).
     void RebaseFocus();
+    // A centre not given by fingers (a wheel's pointer), also taken as the delta's reference.
+    void SetFocusPoint(Vector2 point);
 
     const TrackedTouch* FindTouch(int id) const;
     Vector2 Centroid() const;

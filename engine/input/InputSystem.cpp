@@ -39,6 +39,7 @@ InputSystem::~InputSystem() {
 
 void InputSystem::TakeTouches() {
     m_frameTouches.clear();
+    m_frameWheel.clear();
     m_frameText.clear();
     platform::Input* source = m_source;
     if (!source && m_hooked) {
@@ -55,11 +56,22 @@ void InputSystem::TakeTouches() {
     for (const platform::TouchRecord& r : source->TakeTouches()) {
         m_frameTouches.push_back(Touch::FromRecord(r));
     }
+    for (const platform::WheelRecord& r : source->TakeWheel()) {
+        m_frameWheel.push_back(Wheel::FromRecord(r));
+    }
     m_frameText = source->TakeText();
 }
 
 void InputSystem::RunGestures(double now) {
-    m_gestures.ProcessFrame(m_frameTouches, now);
+    for (const Touch& touch : m_frameTouches) {
+        m_gestures.ProcessTouch(touch);
+    }
+    for (const Wheel& wheel : m_frameWheel) {
+        if (!(wheelClaim && wheelClaim(wheel))) {
+            m_gestures.ProcessWheel(wheel);
+        }
+    }
+    m_gestures.Update(now);
 }
 
 void InputSystem::OnInputPhase() {

@@ -42,4 +42,25 @@ void PinchGesture::OnTouchEnded(const TrackedTouch&, bool, double) {
     }
 }
 
+void PinchGesture::OnWheel(const Wheel& wheel) {
+    if (!touches().empty() || wheel.notches.y == 0.0f) {
+        return;  // fingers pinch; the wheel waits until they lift
+    }
+    if (state() != GestureState::Possible) {
+        Reset();
+    }
+    SetFocusPoint(wheel.position);
+    m_scaleMultiplier = 1.0f;
+    BeginOrExecute();
+    if (!IsRunning()) {
+        return;  // another gesture holds the host
+    }
+    m_scaleMultiplier = std::pow(wheelStep, wheel.notches.y);
+    BeginOrExecute();
+    m_scaleMultiplier = 1.0f;
+    if (IsRunning()) {
+        End();
+    }
+}
+
 }  // namespace engine::input

@@ -2,6 +2,8 @@
 // Two fingers moving apart or together: begins once their distance has changed threshold
 // inches; every report carries the factor by which the distance changed since the previous one
 // (scaleMultiplier) and the fingers' centre (focus). Ends when a finger lifts.
+// A wheel turn while no finger is down is a whole pinch about the pointer: Began (factor 1),
+// one Executing report with wheelStep to the power of the notches (up zooms in), Ended.
 
 #include "engine/input/GestureConstants.h"
 #include "engine/input/GestureRecognizer.h"
@@ -13,6 +15,7 @@ public:
     PinchGesture() : GestureRecognizer(2, 2) {}
 
     float thresholdInches = kPinchThresholdInches;
+    float wheelStep = kPinchWheelStep;
 
     float scaleMultiplier() const { return m_scaleMultiplier; }
 
@@ -20,6 +23,7 @@ protected:
     void OnTouchCountChanged(double now) override;
     void OnMoved(double now) override;
     void OnTouchEnded(const TrackedTouch& touch, bool cancelled, double now) override;
+    void OnWheel(const Wheel& wheel) override;
 
 private:
     float Span() const;

@@ -18,13 +18,19 @@ EventSystem& EventSystem::Current() {
 }
 
 EventSystem::EventSystem() {
-    input::InputSystem::Current();
+    input::InputSystem::Current().wheelClaim =
+        Delegate<bool(const input::Wheel&)>::Bind<&EventSystem::ClaimsWheel>(this);
     Engine::Current().loop().AddPhaseHandler(FramePhase::Gestures,
                                              Action::Bind<&EventSystem::OnGesturePhase>(this));
     m_hooked = true;
 }
 
 EventSystem::~EventSystem() {
+    if (World* world = World::TryCurrent()) {
+        if (auto* input = world->FindService<input::InputSystem>()) {
+            input->wheelClaim = {};
+        }
+    }
     if (m_hooked) {
         if (Engine* engine = World::Current().FindService<Engine>()) {
             engine->loop().RemovePhaseHandler(FramePhase::Gestures,
@@ -38,6 +44,10 @@ void EventSystem::OnGesturePhase() {
     const std::vector<input::Touch> touches = input::InputSystem::Current().frameTouches();
     for (const input::Touch& t : touches) {
         ProcessTouch(t);
+    }
+    const std::vector<input::Wheel> wheel = input::InputSystem::Current().frameWheel();
+    for (const input::Wheel& w : wheel) {
+        ProcessWheel(w);
     }
     // After the touches: a tap that focuses a field comes before what is typed into it.
     const std::vector<platform::TextRecord> text = input::InputSystem::Current().frameText();
@@ -161,8 +171,29 @@ void EventSystem::ProcessTouch(const input::Touch& touch) {
     }
 }
 
+bool EventSystem::ClaimsWheel(const input::Wheel& wheel) {
+    return FindHandlerNode(Raycast(wheel.position), PointerEventKind::Scroll) != nullptr;
+}
+
+void EventSystem::ProcessWheel(const input::Wheel& wheel) {
+    Node* hit = Raycast(wheel.position);
+    Node* target = FindHandlerNode(hit, PointerEventKind::Scroll);
+    if (!target) {
+        return;
+    }
+    PointerEventData data;
+    data.pointerId = -1;
+    data.position = wheel.position;
+    data.pressPosition = wheel.position;
+    data.scrollDelta = wheel.notches;
+    data.time = wheel.time;
+    data.pointerEnter = hit;
+    Execute(target, PointerEventKind::Scroll, data);
+}
+
 void EventSystem::Began(PointerState& s, const input::Touch& touch) {
     s.data.pointerId = touch.id;
+    s.data.time = touch.time;
     s.data.position = touch.position;
     s.data.pressPosition = touch.position;
     s.data.delta = {0, 0};
@@ -194,6 +225,7 @@ void EventSystem::Began(PointerState& s, const input::Touch& touch) {
 }
 
 void EventSystem::Moved(PointerState& s, const input::Touch& touch) {
+    s.data.time = touch.time;
     s.data.delta = touch.position - s.data.position;
     s.data.position = touch.position;
     if (touch.phase == input::TouchPhase::Stationary && s.data.delta == Vector2{0, 0}) {
@@ -226,6 +258,7 @@ void EventSystem::Moved(PointerState& s, const input::Touch& touch) {
 }
 
 void EventSystem::Ended(PointerState& s, const input::Touch& touch) {
+    s.data.time = touch.time;
     s.data.delta = touch.position - s.data.position;
     s.data.position = touch.position;
     Node* hit = Raycast(touch.position);

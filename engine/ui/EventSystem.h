@@ -11,6 +11,8 @@
 //                 the pressed node (when it is not the dragging one) gets its Up at once
 //   touch ended : Up to the pressed node; Click when the nearest click handler under the
 //                 finger is still the candidate; EndDrag when dragging; Exit
+//   wheel turn  : Scroll to the nearest scroll handler under the pointer, which then takes the
+//                 turn from the gesture recognisers; it presses and clicks nothing
 //
 // Text entry goes to the focused input field (see InputField).
 
@@ -55,6 +57,10 @@ public:
 
     // One touch (the frame's touches go through here; tests may call it directly).
     void ProcessTouch(const input::Touch& touch);
+    // One wheel turn (the frame's turns go through here).
+    void ProcessWheel(const input::Wheel& wheel);
+    // True when a scroll handler is under the turn's pointer.
+    bool ClaimsWheel(const input::Wheel& wheel);
 
     // Keyboard text for the focused input field.
     void SetFocus(InputField* field);

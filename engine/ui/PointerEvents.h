@@ -21,6 +21,7 @@ enum class PointerEventKind {
     BeginDrag,
     Drag,
     EndDrag,
+    Scroll,  // a mouse wheel turn over the node; never a press or a click
 };
 
 struct PointerEventData {
@@ -28,6 +29,8 @@ struct PointerEventData {
     Vector2 position;                 // screen pixels, origin bottom left
     Vector2 delta;                    // since the last event of this pointer
     Vector2 pressPosition;            // where the finger went down
+    Vector2 scrollDelta;              // wheel notches of a Scroll, up and right positive
+    double time = 0.0;                // clock seconds of the touch or turn
     Node* pointerEnter = nullptr;     // the graphic under the pointer
     Node* pointerPress = nullptr;     // the node that took the down
     Node* rawPointerPress = nullptr;  // the graphic hit at the down

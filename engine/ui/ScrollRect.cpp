@@ -11,6 +11,9 @@
 namespace engine::ui {
 
 namespace {
+// The release velocity is measured over this last stretch of the drag.
+constexpr double kReleaseWindowSeconds = 0.1;
+
 float RubberDelta(float overStretching, float viewSize) {
     return (1.0f - 1.0f / ((std::fabs(overStretching) * 0.55f / viewSize) + 1.0f)) * viewSize *
            (overStretching < 0 ? -1.0f : 1.0f);
@@ -115,7 +118,7 @@ bool ScrollRect::LocalPoint(const PointerEventData& data, Vector2& out) const {
 bool ScrollRect::HandlesPointer(PointerEventKind kind) const {
     return kind == PointerEventKind::InitializePotentialDrag ||
            kind == PointerEventKind::BeginDrag || kind == PointerEventKind::Drag ||
-           kind == PointerEventKind::EndDrag;
+           kind == PointerEventKind::EndDrag || kind == PointerEventKind::Scroll;
 }
 
 void ScrollRect::OnPointerEvent(PointerEventKind kind, PointerEventData& data) {
@@ -131,6 +134,8 @@ void ScrollRect::OnPointerEvent(PointerEventKind kind, PointerEventData& data) {
             if (LocalPoint(data, m_pointerStart)) {
                 m_contentStart = c->anchoredPosition();
                 m_dragging = true;
+                m_samples.clear();
+                Sample(data.time);
             }
             break;
         case PointerEventKind::Drag: {
@@ -157,14 +162,74 @@ void ScrollRect::OnPointerEvent(PointerEventKind kind, PointerEventData& data) {
                 }
             }
             SetContentPosition(position);
+            Sample(data.time);
             break;
         }
         case PointerEventKind::EndDrag:
+            if (m_dragging && inertia) {
+                ReleaseVelocity(data.time);
+            }
             m_dragging = false;
+            break;
+        case PointerEventKind::Scroll:
+            Scroll(data.scrollDelta);
             break;
         default:
             break;
     }
+}
+
+void ScrollRect::Sample(double time) {
+    if (RectTransform* c = content.Get()) {
+        m_samples.push_back({c->anchoredPosition(), time});
+        while (m_samples.size() > 2 && m_samples[1].time <= time - kReleaseWindowSeconds) {
+            m_samples.erase(m_samples.begin());
+        }
+    }
+}
+
+// Held still before the release, the window holds no movement and the content stops.
+void ScrollRect::ReleaseVelocity(double time) {
+    Sample(time);
+    const DragSample& last = m_samples.back();
+    auto base = std::find_if(m_samples.begin(), m_samples.end(), [&](const DragSample& s) {
+        return s.time >= time - kReleaseWindowSeconds;
+    });
+    if (base != m_samples.begin()) {
+        --base;  // the stretch starts inside the sample before the window
+    }
+    const double dt = last.time - base->time;
+    if (dt > 1e-4) {
+        m_velocity = (last.position - base->position) / static_cast<float>(dt);
+    }
+    m_samples.clear();
+}
+
+// Wheel up shows what lies above: the content moves down. Scrolling stops at the edges.
+void ScrollRect::Scroll(Vector2 notches) {
+    RectTransform* c = content.Get();
+    if (!c || m_dragging) {
+        return;
+    }
+    Vector2 delta{-notches.x, -notches.y};
+    if (vertical && !horizontal && std::fabs(delta.x) > std::fabs(delta.y)) {
+        delta.y = delta.x;
+    }
+    if (horizontal && !vertical && std::fabs(delta.y) > std::fabs(delta.x)) {
+        delta.x = -delta.y;  // an upright wheel turned up goes back towards the start
+    }
+    if (!horizontal) {
+        delta.x = 0;
+    }
+    if (!vertical) {
+        delta.y = 0;
+    }
+    m_velocity = {0, 0};
+    Vector2 position = c->anchoredPosition() + delta * scrollSensitivity;
+    if (movementType != MovementType::Unrestricted) {
+        position += CalculateOffset(position - c->anchoredPosition());
+    }
+    SetContentPosition(position);
 }
 
 void ScrollRect::SetContentPosition(Vector2 anchored) {

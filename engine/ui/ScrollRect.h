@@ -1,7 +1,9 @@
 #pragma once
 // A viewport over a larger content rect moved by dragging: the content follows the finger,
 // keeps its velocity after release (inertia, slowing by decelerationRate per second) and
-// springs back when pulled past its edges (elastic), or stops at them (clamped).
+// springs back when pulled past its edges (elastic), or stops at them (clamped). The velocity a
+// release leaves is the content's speed over the drag's last moments, however few frames the
+// drag took. A mouse wheel notch scrolls it by scrollSensitivity, stopping at its edges.
 // normalizedPosition is (0, 0) at the lower-left end and (1, 1) at the upper right.
 
 #include <vector>
@@ -27,6 +29,7 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
+    float scrollSensitivity = 160.0f;  // content units per wheel notch
 
     Vector2 velocity() const { return m_velocity; }
     void SetVelocity(Vector2 v) { m_velocity = v; }
@@ -56,6 +59,15 @@ private:
     // How far the content must move to sit inside its bounds (zero when it does).
     Vector2 CalculateOffset(Vector2 delta) const;
     void Notify();
+    void Sample(double time);
+    void ReleaseVelocity(double time);
+    void Scroll(Vector2 notches);
+
+    struct DragSample {
+        Vector2 position;
+        double time = 0.0;
+    };
+    std::vector<DragSample> m_samples;  // content positions over the drag's last moments
 
     Vector2 m_velocity{};
     bool m_dragging = false;

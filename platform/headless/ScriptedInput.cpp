@@ -71,6 +71,23 @@ void ScriptedInput::LongPress(Point at, double duration, double delay) {
     Schedule({id, TouchPhase::Ended, at.x, at.y, t0 + duration});
 }
 
+void ScriptedInput::Wheel(Point at, float notches, double delay) {
+    WheelRecord record{at.x, at.y, 0.0f, notches, m_clock.Now() + delay};
+    auto pos = std::upper_bound(
+        m_wheel.begin(), m_wheel.end(), record,
+        [](const WheelRecord& a, const WheelRecord& b) { return a.time < b.time; });
+    m_wheel.insert(pos, record);
+}
+
+std::vector<WheelRecord> ScriptedInput::TakeWheel() {
+    const double now = m_clock.Now() + 1e-9;
+    auto split = std::find_if(m_wheel.begin(), m_wheel.end(),
+                              [now](const WheelRecord& r) { return r.time > now; });
+    std::vector<WheelRecord> due(m_wheel.begin(), split);
+    m_wheel.erase(m_wheel.begin(), split);
+    return due;
+}
+
 std::vector<TextRecord> ScriptedInput::TakeText() {
     std::vector<TextRecord> out;
     out.swap(m_text);

@@ -21,6 +21,7 @@ public:
 
     std::vector<TouchRecord> TakeTouches() override;
     std::vector<TextRecord> TakeText() override;
+    std::vector<WheelRecord> TakeWheel() override;
 
     // Keyboard input that arrives with the next frame: text, then Enter when `enter` is set.
     void Type(const std::string& utf8, bool enter = false);
@@ -39,6 +40,9 @@ public:
     // A finger held still for `duration` (stationary records every 0.1 s), then up.
     void LongPress(Point at, double duration, double delay = 0.0);
 
+    // A turn of the mouse wheel at `at` (notches up / away from the user when positive).
+    void Wheel(Point at, float notches, double delay = 0.0);
+
     // A fresh finger id (ids are never reused within a run).
     int NewFingerId() { return m_nextId++; }
     std::size_t pendingCount() const { return m_pending.size(); }
@@ -46,6 +50,7 @@ public:
 private:
     const Clock& m_clock;
     std::vector<TouchRecord> m_pending;  // sorted by time, stable for equal times
+    std::vector<WheelRecord> m_wheel;    // sorted by time
     int m_nextId = 1;
     std::vector<TextRecord> m_text;
 };

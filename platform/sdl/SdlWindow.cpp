@@ -21,8 +21,14 @@ namespace {
 constexpr int kMouseFinger = 1000;
 constexpr int kPinchFingerA = 1001;
 constexpr int kPinchFingerB = 1002;
-constexpr float kWheelSpreadStart = 200.0f;  // pixels between the two wheel fingers
-constexpr float kWheelStep = 1.1f;           // spread factor per wheel notch
+// ctrl-drag: the two fingers start this far apart and their distance doubles (zoom x 2) for
+// every so many points dragged up, halving for as many down.
+constexpr float kCtrlPinchSpread = 200.0f;
+constexpr float kCtrlPinchDoublingPoints = 150.0f;
+
+float CtrlPinchSpread(float startY, float y) {
+    return kCtrlPinchSpread * std::exp2((startY - y) / kCtrlPinchDoublingPoints);
+}
 
 SDL_Window* AsWindow(void* window) {
     return static_cast<SDL_Window*>(window);
@@ -148,13 +154,28 @@ std::vector<TouchRecord> SdlWindow::TakeTouches() {
     return out;
 }
 
+std::vector<WheelRecord> SdlWindow::TakeWheel() {
+    std::vector<WheelRecord> out;
+    out.swap(m_wheel);
+    return out;
+}
+
 std::vector<TextRecord> SdlWindow::TakeText() {
     std::vector<TextRecord> out;
     out.swap(m_text);
     return out;
 }
 
-void SdlWindow::Push(int id, TouchPhase phase, float x, float y) {
+// Events are handled once a frame; their own timestamps keep the spacing of a quick drag.
+double SdlWindow::EventTime(unsigned timestamp) const {
+    const Uint32 ticks = SDL_GetTicks();
+    const double age = timestamp != 0 && timestamp <= ticks
+                           ? static_cast<double>(ticks - timestamp) / 1000.0
+                           : 0.0;
+    return Now() - age;
+}
+
+void SdlWindow::Push(int id, TouchPhase phase, float x, float y, unsigned timestamp) {
     // Screen records have their origin at the bottom left, in drawable pixels.
     int windowW = 0;
     int windowH = 0;
@@ -168,13 +189,14 @@ void SdlWindow::Push(int id, TouchPhase phase, float x, float y) {
     record.phase = phase;
     record.x = x * sx;
     record.y = static_cast<float>(drawableHeight()) - y * sy;
-    record.time = Now();
+    record.time = EventTime(timestamp);
     m_touches.push_back(record);
 }
 
-void SdlWindow::PinchStep(float centreX, float centreY, float spread, TouchPhase phase) {
-    Push(kPinchFingerA, phase, centreX - spread * 0.5f, centreY);
-    Push(kPinchFingerB, phase, centreX + spread * 0.5f, centreY);
+void SdlWindow::PinchStep(float centreX, float centreY, float spread, TouchPhase phase,
+                          unsigned timestamp) {
+    Push(kPinchFingerA, phase, centreX - spread * 0.5f, centreY, timestamp);
+    Push(kPinchFingerB, phase, centreX + spread * 0.5f, centreY, timestamp);
 }
 
 // Restoring a window that was only maximised is no resume: only changes are reported.
@@ -240,7 +262,7 @@ bool SdlWindow::PumpEvents() {
                                                                       : TouchPhase::Moved;
                 const int id = static_cast<int>(event.tfinger.fingerId % kMouseFinger);
                 Push(id, phase, event.tfinger.x * static_cast<float>(windowW),
-                     event.tfinger.y * static_cast<float>(windowH));
+                     event.tfinger.y * static_cast<float>(windowH), event.tfinger.timestamp);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -253,9 +275,10 @@ bool SdlWindow::PumpEvents() {
                     if (m_ctrlPinch) {
                         m_pinchCentreX = x;
                         m_pinchCentreY = y;
-                        PinchStep(x, y, 2.0f, TouchPhase::Began);
+                        PinchStep(x, y, kCtrlPinchSpread, TouchPhase::Began,
+                                  event.button.timestamp);
                     } else {
-                        Push(kMouseFinger, TouchPhase::Began, x, y);
+                        Push(kMouseFinger, TouchPhase::Began, x, y, event.button.timestamp);
                     }
                 }
                 break;
@@ -264,12 +287,11 @@ bool SdlWindow::PumpEvents() {
                     const auto x = static_cast<float>(event.motion.x);
                     const auto y = static_cast<float>(event.motion.y);
                     if (m_ctrlPinch) {
-                        // Drag distance from the start sets the spread of the two mirrored fingers.
-                        const float spread =
-                            2.0f + 2.0f * std::hypot(x - m_pinchCentreX, y - m_pinchCentreY);
-                        PinchStep(m_pinchCentreX, m_pinchCentreY, spread, TouchPhase::Moved);
+                        PinchStep(m_pinchCentreX, m_pinchCentreY,
+                                  CtrlPinchSpread(m_pinchCentreY, y), TouchPhase::Moved,
+                                  event.motion.timestamp);
                     } else {
-                        Push(kMouseFinger, TouchPhase::Moved, x, y);
+                        Push(kMouseFinger, TouchPhase::Moved, x, y, event.motion.timestamp);
                     }
                 }
                 break;
@@ -277,29 +299,44 @@ bool SdlWindow::PumpEvents() {
                 if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown &&
                     event.button.which != SDL_TOUCH_MOUSEID) {
                     m_mouseDown = false;
+                    const auto x = static_cast<float>(event.button.x);
+                    const auto y = static_cast<float>(event.button.y);
                     if (m_ctrlPinch) {
-                        const float spread =
-                            2.0f +
-                            2.0f * std::hypot(static_cast<float>(event.button.x) - m_pinchCentreX,
-                                              static_cast<float>(event.button.y) - m_pinchCentreY);
-                        PinchStep(m_pinchCentreX, m_pinchCentreY, spread, TouchPhase::Ended);
+                        PinchStep(m_pinchCentreX, m_pinchCentreY,
+                                  CtrlPinchSpread(m_pinchCentreY, y), TouchPhase::Ended,
+                                  event.button.timestamp);
                     } else {
-                        Push(kMouseFinger, TouchPhase::Ended, static_cast<float>(event.button.x),
-                             static_cast<float>(event.button.y));
+                        Push(kMouseFinger, TouchPhase::Ended, x, y, event.button.timestamp);
                     }
                     m_ctrlPinch = false;
                 }
                 break;
             case SDL_MOUSEWHEEL: {
-                // One notch: two fingers around the pointer move apart (wheel up) or together.
-                int mx = 0;
-                int my = 0;
-                SDL_GetMouseState(&mx, &my);
-                const float start = kWheelSpreadStart;
-                const float end = event.wheel.y > 0 ? start * kWheelStep : start / kWheelStep;
-                PinchStep(static_cast<float>(mx), static_cast<float>(my), start, TouchPhase::Began);
-                PinchStep(static_cast<float>(mx), static_cast<float>(my), end, TouchPhase::Moved);
-                PinchStep(static_cast<float>(mx), static_cast<float>(my), end, TouchPhase::Ended);
+                if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+                    break;
+                }
+                // Where the pointer was when the wheel turned.
+                const auto mx = static_cast<float>(event.wheel.mouseX);
+                const auto my = static_cast<float>(event.wheel.mouseY);
+                // Fine-grained wheels report fractions of a notch; whole notches otherwise.
+                float notchesX = event.wheel.preciseX != 0.0f ? event.wheel.preciseX
+                                                              : static_cast<float>(event.wheel.x);
+                float notchesY = event.wheel.preciseY != 0.0f ? event.wheel.preciseY
+                                                              : static_cast<float>(event.wheel.y);
+                if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                    notchesX = -notchesX;
+                    notchesY = -notchesY;
+                }
+                const float sx =
+                    windowW > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(windowW)
+                                : 1.0f;
+                const float sy =
+                    windowH > 0 ? static_cast<float>(drawableHeight()) / static_cast<float>(windowH)
+                                : 1.0f;
+                m_wheel.push_back(
+                    {static_cast<float>(mx) * sx,
+                     static_cast<float>(drawableHeight()) - static_cast<float>(my) * sy, notchesX,
+                     notchesY, EventTime(event.wheel.timestamp)});
                 break;
             }
             default:

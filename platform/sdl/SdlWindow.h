@@ -1,9 +1,11 @@
 #pragma once
 // The desktop window: an SDL2 window in portrait (the 1440 x 2560 reference scaled to fit the
 // screen, resizable) with a GLES 3 context and vsync. It turns touches into touch records and
-// the mouse into one finger; the mouse wheel and ctrl-drag give a two-finger pinch around the
-// pointer. Typed text, the IME's composition, backspace and enter become text records. Closing
-// the window asks the app to quit; focus changes and minimising are reported.
+// the mouse into one finger (touch times are the events' own, so a quick flick keeps its
+// speed); wheel turns are reported over the pointer (the gestures zoom by them, scroll views
+// scroll); ctrl-drag is a two-finger pinch about where it began, dragging up zooming in and down
+// out, smoothly. Typed text, the IME's composition, backspace and enter become text records.
+// Closing the window asks the app to quit; focus changes and minimising are reported.
 
 #include <functional>
 #include <string>
@@ -52,6 +54,7 @@ public:
     // Input
     std::vector<TouchRecord> TakeTouches() override;
     std::vector<TextRecord> TakeText() override;
+    std::vector<WheelRecord> TakeWheel() override;
     // Clock
     double Now() const override;
     // Device
@@ -67,8 +70,11 @@ public:
     void OpenURL(const std::string& url) override;
 
 private:
-    void Push(int id, TouchPhase phase, float x, float y);
-    void PinchStep(float centreX, float centreY, float spread, TouchPhase phase);
+    // x, y in window points; timestamp is the event's (SDL ticks).
+    void Push(int id, TouchPhase phase, float x, float y, unsigned timestamp);
+    void PinchStep(float centreX, float centreY, float spread, TouchPhase phase,
+                   unsigned timestamp);
+    double EventTime(unsigned timestamp) const;
     void SetMinimised(bool minimised);
 
     void* m_window = nullptr;
@@ -79,6 +85,7 @@ private:
     int m_targetFrameRate = 60;
     std::vector<TouchRecord> m_touches;
     std::vector<TextRecord> m_text;
+    std::vector<WheelRecord> m_wheel;
     bool m_mouseDown = false;
     // ctrl-drag pinch: fingers mirrored about where the drag began.
     bool m_ctrlPinch = false;

@@ -125,6 +125,8 @@ int Play(const Options& options, colorgame::AppHost& host, platform::SdlHostBrid
     session.LoadBootScenes();
 
     ScreenRecorder recorder(host, options.screenshots);
+    Say("mouse: click to tap, drag to pan or scroll, wheel to zoom about the pointer (or scroll a "
+        "list), ctrl-drag up / down to zoom in / out");
     host.Run(options.frames, [&recorder] { recorder.AfterFrame(); });
     recorder.Finish();
     host.Quit();  // the game saves when it hears of the quit

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/input/Input.h"
 #include "tests/engine/input/GestureTestSupport.h"
@@ -205,6 +206,53 @@ TEST_F(RecognizerTest, PinchScalePerUpdateFocusAndEnd) {
     EXPECT_FLOAT_EQ(pinch.scaleMultiplier(), 0.5f);
     fingers.Up(1, 175, 100);
     EXPECT_EQ(rec.Trace(), "PBEX");
+}
+
+TEST_F(RecognizerTest, AWheelTurnIsAWholePinchAboutThePointer) {
+    PinchGesture pinch;
+    PanGesture pan;
+    host.Add(pinch);
+    host.Add(pan);
+    struct Zooms {
+        std::string trace;
+        float factor = 1.0f;  // product of the executing reports
+        Vector2 focus;
+        void On(GestureRecognizer& r) {
+            trace += "PBEXF"[static_cast<int>(r.state())];
+            if (r.state() == GestureState::Executing) {
+                factor *= static_cast<PinchGesture&>(r).scaleMultiplier();
+                focus = r.focus();
+            }
+        }
+    } zooms;
+    pinch.SetCallback(GestureRecognizer::Callback::Bind<&Zooms::On>(&zooms));
+    Recorder panRec;
+    panRec.Watch(pan);
+
+    struct Case {
+        float notches;
+        float factor;
+    };
+    for (const Case c : {Case{1, 1.15f}, Case{-1, 1 / 1.15f}, Case{2.5f, std::pow(1.15f, 2.5f)}}) {
+        zooms = {};
+        host.ProcessWheel(Wheel{{300, 400}, {0, c.notches}, fingers.now});
+        fingers.Frame();
+        EXPECT_EQ(zooms.trace, "BEX") << c.notches;
+        EXPECT_FLOAT_EQ(zooms.factor, c.factor) << c.notches;
+        EXPECT_EQ(zooms.focus, Vector2(300, 400));
+    }
+    EXPECT_TRUE(panRec.states.empty()) << "the wheel moves nothing";
+
+    // While fingers pinch, the wheel waits; afterwards fingers pinch as before.
+    fingers.Down(1, 100, 100);
+    fingers.Down(2, 200, 100);
+    zooms = {};
+    host.ProcessWheel(Wheel{{300, 400}, {0, 1}, fingers.now});
+    EXPECT_EQ(zooms.trace, "");
+    fingers.Move(2, 300, 100);
+    fingers.Frame();
+    EXPECT_EQ(pinch.state(), GestureState::Began);
+    EXPECT_FLOAT_EQ(pinch.scaleMultiplier(), 2.0f);
 }
 
 TEST_F(RecognizerTest, LongPressThresholds) {

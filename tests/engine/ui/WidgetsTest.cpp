@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/input/InputSystem.h"
+#include "engine/input/PinchGesture.h"
 #include "platform/api/Input.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -123,6 +124,113 @@ TEST_F(WidgetsTest, ScrollViewFollowsTheFingerKeepsMomentumAndSpringsBack) {
     EXPECT_NEAR(scroll->normalizedPosition().y, 1.0f, 1e-3f);  // at the top
     scroll->SetNormalizedPosition({0, 0});
     EXPECT_NEAR(content.anchoredPosition().y, 2000.0f, 1e-2f);
+}
+
+TEST_F(WidgetsTest, AQuickReleasedDragFlingsOnAndSlowsDown) {
+    Node* viewNode = nullptr;
+    ScrollRect* scroll = MakeScroll(viewNode);
+    RectTransform& content = *scroll->content;
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, 6000});
+    content.SetAnchoredPosition({0, 0});
+
+    // A mouse flick: events 8 ms apart, all in two frames, released while still moving at
+    // 2500 px/s.
+    const int id = nextFinger++;
+    const double t0 = now;
+    const auto at = [&](input::TouchPhase phase, float y, double t) {
+        EventSystem::Current().ProcessTouch(input::Touch{id, phase, Screen({0, y}), t});
+    };
+    at(input::TouchPhase::Began, -300, t0);
+    at(input::TouchPhase::Moved, -280, t0 + 0.008);
+    at(input::TouchPhase::Moved, -260, t0 + 0.016);
+    Frame(1.0 / 60.0);
+    at(input::TouchPhase::Moved, -240, t0 + 0.024);
+    at(input::TouchPhase::Moved, -220, t0 + 0.032);
+    at(input::TouchPhase::Ended, -220, t0 + 0.032);
+    EXPECT_NEAR(scroll->velocity().y, 2500.0f, 1.0f);
+    float last = content.anchoredPosition().y;
+    const float released = last;
+    float lastStep = 1e9f;
+    for (int i = 0; i < 20; ++i) {
+        Frame(1.0 / 60.0);
+        const float step = content.anchoredPosition().y - last;
+        EXPECT_GT(step, 0.0f) << "still scrolling at frame " << i;
+        EXPECT_LT(step, lastStep) << "slowing down at frame " << i;
+        last = content.anchoredPosition().y;
+        lastStep = step;
+    }
+    EXPECT_GT(last - released, 500.0f);
+
+    // Held still before letting go: no fling.
+    scroll->StopMovement();
+    const int held = nextFinger++;
+    const double t1 = now;
+    EventSystem::Current().ProcessTouch(
+        input::Touch{held, input::TouchPhase::Began, Screen({0, -300}), t1});
+    EventSystem::Current().ProcessTouch(
+        input::Touch{held, input::TouchPhase::Moved, Screen({0, -200}), t1 + 0.01});
+    Frame(0.2);
+    EventSystem::Current().ProcessTouch(
+        input::Touch{held, input::TouchPhase::Ended, Screen({0, -200}), t1 + 0.2});
+    EXPECT_EQ(scroll->velocity().y, 0.0f);
+}
+
+// Wheel turns from the platform, as the desktop window sends them.
+struct Wheel : platform::Input {
+    std::vector<platform::WheelRecord> pending;
+    std::vector<platform::TouchRecord> TakeTouches() override { return {}; }
+    std::vector<platform::WheelRecord> TakeWheel() override {
+        std::vector<platform::WheelRecord> out;
+        out.swap(pending);
+        return out;
+    }
+};
+
+TEST_F(WidgetsTest, TheWheelScrollsAListClicksNothingAndStopsAtItsEnds) {
+    Node* viewNode = nullptr;
+    ScrollRect* scroll = MakeScroll(viewNode);
+    RectTransform& content = *scroll->content;
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, 1500});
+    content.SetAnchoredPosition({0, 0});
+    Node* item = Rect("item", {1000, 1500}, {0, 0}, content.node());
+    RectTransform::Of(item)->SetPivot({0.5f, 1});
+    item->AddComponent<Image>();
+    int clicks = 0;
+    item->AddComponent<Button>()->AddOnClick(Action::Keyed(&clicks, [&clicks] { ++clicks; }));
+    // A pinch elsewhere on the screen, as the picture's zoom listens.
+    input::PinchGesture pinch;
+    input::InputSystem::Current().gestures().Add(pinch);
+    int pinches = 0;
+    struct Count {
+        int* n;
+        void On(input::GestureRecognizer& r) { *n += r.state() == input::GestureState::Executing; }
+    } count{&pinches};
+    pinch.SetCallback(input::GestureRecognizer::Callback::Bind<&Count::On>(&count));
+
+    Wheel wheel;
+    input::InputSystem::Current().SetSource(&wheel);
+    const Vector2 over = Screen({0, 0});
+    struct Case {
+        float notches;
+        float position;  // content position after the turn
+    };
+    // Down scrolls on down the list, and no further than its end; up back to the top.
+    for (const Case c : {Case{-1, 160}, Case{-2, 480}, Case{-3, 500}, Case{1, 340}, Case{5, 0}}) {
+        wheel.pending = {{over.x, over.y, 0, c.notches, now}};
+        Frame(1.0 / 60.0);
+        EXPECT_FLOAT_EQ(content.anchoredPosition().y, c.position) << c.notches;
+    }
+    EXPECT_EQ(clicks, 0) << "a wheel turn over an item is no tap";
+    EXPECT_EQ(pinches, 0) << "the list takes the turns from the gestures";
+
+    wheel.pending = {{Screen({0, 900}).x, Screen({0, 900}).y, 0, 1, now}};  // beside the list
+    Frame(1.0 / 60.0);
+    EXPECT_EQ(pinches, 1);
+    input::InputSystem::Current().SetSource(nullptr);
 }
 
 TEST_F(WidgetsTest, TogglesInAGroupKeepExactlyOneOn) {

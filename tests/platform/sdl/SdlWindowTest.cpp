@@ -71,45 +71,73 @@ TEST_F(SdlWindowTest, MouseIsOneFingerWithTheOriginAtTheBottomLeft) {
     EXPECT_TRUE(window->TakeTouches().empty()) << "taken once";
 }
 
-TEST_F(SdlWindowTest, WheelIsATwoFingerPinch) {
-    SDL_WarpMouseInWindow(nullptr, 100, 100);
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.y = 1;
-    SDL_PushEvent(&wheel);
-    window->PumpEvents();
-    const std::vector<TouchRecord> up = window->TakeTouches();
-    ASSERT_EQ(up.size(), 6u);  // two fingers: down, move, up
-    EXPECT_NE(up[0].id, up[1].id);
-    const float before = up[1].x - up[0].x;
-    const float after = up[3].x - up[2].x;
-    EXPECT_GT(after, before) << "wheel up spreads the fingers (zoom in)";
-    EXPECT_EQ(up[4].phase, TouchPhase::Ended);
-
-    wheel.wheel.y = -1;
-    SDL_PushEvent(&wheel);
-    window->PumpEvents();
-    const std::vector<TouchRecord> down = window->TakeTouches();
-    ASSERT_EQ(down.size(), 6u);
-    EXPECT_LT(down[3].x - down[2].x, down[1].x - down[0].x);
+TEST_F(SdlWindowTest, WheelIsReportedOverThePointerAndTouchesNothing) {
+    struct Case {
+        Sint32 y;
+        float preciseY;
+        Uint32 direction;
+        float notches;
+    };
+    const Case cases[] = {
+        {1, 0.0f, SDL_MOUSEWHEEL_NORMAL, 1.0f},    // up: away from the user
+        {-2, 0.0f, SDL_MOUSEWHEEL_NORMAL, -2.0f},  // two notches down at once
+        {0, 0.25f, SDL_MOUSEWHEEL_NORMAL, 0.25f},  // a fine-grained wheel's fraction
+        {1, 1.0f, SDL_MOUSEWHEEL_FLIPPED, -1.0f},  // "natural" scrolling reports it reversed
+    };
+    for (const Case& c : cases) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = c.y;
+        wheel.wheel.preciseY = c.preciseY;
+        wheel.wheel.direction = c.direction;
+        wheel.wheel.mouseX = 100;
+        wheel.wheel.mouseY = 120;
+        SDL_PushEvent(&wheel);
+        window->PumpEvents();
+        EXPECT_TRUE(window->TakeTouches().empty()) << "a wheel turn is no finger";
+        const std::vector<platform::WheelRecord> turns = window->TakeWheel();
+        ASSERT_EQ(turns.size(), 1u);
+        EXPECT_FLOAT_EQ(turns[0].notchesY, c.notches);
+        EXPECT_FLOAT_EQ(turns[0].x, 100.0f);
+        EXPECT_FLOAT_EQ(turns[0].y, static_cast<float>(Height() - 120));
+        EXPECT_TRUE(window->TakeWheel().empty()) << "taken once";
+    }
 }
 
-TEST_F(SdlWindowTest, CtrlDragIsAPinchAroundWhereItBegan) {
-    SDL_SetModState(KMOD_LCTRL);
-    Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
-    Mouse(SDL_MOUSEMOTION, 130, 100);
-    Mouse(SDL_MOUSEBUTTONUP, 130, 100);
-    window->PumpEvents();
-    SDL_SetModState(KMOD_NONE);
-    const std::vector<TouchRecord> touches = window->TakeTouches();
-    ASSERT_EQ(touches.size(), 6u);
-    EXPECT_EQ(touches[0].phase, TouchPhase::Began);
-    EXPECT_EQ(touches[1].phase, TouchPhase::Began);
-    const float start = touches[1].x - touches[0].x;
-    const float moved = touches[3].x - touches[2].x;
-    EXPECT_NEAR(moved - start, 60.0f, 0.01f) << "each finger moves by the drag distance";
-    EXPECT_FLOAT_EQ((touches[2].x + touches[3].x) / 2, 100.0f) << "centred on the press";
-    EXPECT_EQ(touches[5].phase, TouchPhase::Ended);
+TEST_F(SdlWindowTest, CtrlDragZoomsSmoothlyUpInAndDownOut) {
+    // The two fingers' distance at each step of a ctrl-drag from (100, 300).
+    const auto spreads = [&](std::initializer_list<int> ys) {
+        SDL_SetModState(KMOD_LCTRL);
+        Mouse(SDL_MOUSEBUTTONDOWN, 100, 300);
+        for (int y : ys) {
+            Mouse(SDL_MOUSEMOTION, 100, y);
+        }
+        Mouse(SDL_MOUSEBUTTONUP, 100, *(ys.end() - 1));
+        window->PumpEvents();
+        SDL_SetModState(KMOD_NONE);
+        const std::vector<TouchRecord> touches = window->TakeTouches();
+        std::vector<float> out;
+        for (std::size_t i = 0; i + 1 < touches.size(); i += 2) {
+            EXPECT_NE(touches[i].id, touches[i + 1].id);
+            EXPECT_FLOAT_EQ((touches[i].x + touches[i + 1].x) / 2, 100.0f) << "about the press";
+            out.push_back(touches[i + 1].x - touches[i].x);
+        }
+        EXPECT_EQ(touches.front().phase, TouchPhase::Began);
+        EXPECT_EQ(touches.back().phase, TouchPhase::Ended);
+        return out;
+    };
+    const std::vector<float> up = spreads({298, 290, 150});
+    ASSERT_EQ(up.size(), 5u);  // down, three moves, up
+    EXPECT_NEAR(up[1] / up[0], 1.0f, 0.02f) << "two points up: a small step, no jump";
+    EXPECT_GT(up[1], up[0]);
+    EXPECT_GT(up[2], up[1]);
+    EXPECT_NEAR(up[3] / up[0], 2.0f, 0.01f) << "150 points up doubles the distance";
+
+    const std::vector<float> down = spreads({302, 450});
+    ASSERT_EQ(down.size(), 4u);
+    EXPECT_LT(down[1], down[0]);
+    EXPECT_NEAR(down[1] / down[0], 1.0f, 0.02f);
+    EXPECT_NEAR(down[2] / down[0], 0.5f, 0.01f) << "as far down halves it: zooming out";
 }
 
 TEST_F(SdlWindowTest, CloseQuitsAndFocusIsReported) {
