@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/coloring/scene/PaintRoot.h"
 #include "game/screens/palette/ColorItem.h"
 #include "game/screens/palette/MyGridItemViewsHolder.h"
 
@@ -46,8 +47,12 @@ void ColorGridAdapter::InitGridAdpter() {
             m_grid = node()->AddComponent<engine::ui::GridView>();
         }
     }
-    m_grid->createCell =
+    const auto ownFactory =
         engine::Delegate<engine::Node*(engine::Node*)>::Bind<&ColorGridAdapter::CreateCell>(this);
+    if (m_grid->createCell && m_grid->createCell != ownFactory) {
+        createCellView = m_grid->createCell;
+    }
+    m_grid->createCell = ownFactory;
     m_grid->bindCell =
         engine::Delegate<void(int, engine::Node*)>::Bind<&ColorGridAdapter::BindCell>(this);
     m_grid->SetItemCount(0);
@@ -124,5 +129,15 @@ void ColorGridAdapter::ReplaceAt(int index, const GridItemModel& item) {
 void ColorGridAdapter::ScrollTo(int index) {
     if (m_grid && index >= 0) {
         m_grid->ScrollToItem(index);
+    }
+}
+
+void ColorGridAdapter::ShowGroup(int num) const {
+    if (showGroup) {
+        showGroup(num);
+        return;
+    }
+    if (PaintRoot* paint = paintRoot ? paintRoot : PaintRoot::Instance()) {
+        paint->showGroup(num);
     }
 }

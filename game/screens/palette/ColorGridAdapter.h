@@ -22,7 +22,8 @@ public:
     // Image and ColorItem, and under that "Image_Progress" (filled image) and "Text_Num".
     static engine::Node* MakeColorCell(engine::Node* parent);
 
-    // New empty entries and views; hooks the grid view on this node (made when missing).
+    // New empty entries and views; hooks the grid view on this node (made when missing). A grid
+    // that came with a cell template from its view keeps making its cells from it.
     void InitGridAdpter();
     // Replaces all entries.
     void OnDataRetrieved(std::vector<GridItemModel> items);
@@ -46,6 +47,11 @@ public:
     std::map<int, engine::Ref<MyGridItemViewsHolder>> ViewDict;
     // The scene the cells select colours in (PaintRoot::Instance() when not set).
     PaintRoot* paintRoot = nullptr;
+    // Selects a group in the scene instead of paintRoot, for a screen that reaches its scene
+    // through its own port.
+    engine::Delegate<void(int)> showGroup;
+    // Selects group `num` in the scene.
+    void ShowGroup(int num) const;
     engine::Delegate<engine::Node*(engine::Node*)> createCellView =
         engine::Delegate<engine::Node*(engine::Node*)>::Bind<&ColorGridAdapter::MakeColorCell>();
 
