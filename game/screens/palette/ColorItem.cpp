@@ -204,7 +204,8 @@ engine::Routine ColorItem::Fly(engine::Ref<ColorItem> source) {
     }
     const engine::Vector2 start = rect->anchoredPosition();
     const engine::Vector2 target = start + engine::Vector2{0, kFlyDistance};
-    if (ColorItem* from = source.Get()) {
+    // The completed cell goes blank, unless the palette has already bound it to another colour.
+    if (ColorItem* from = source.Get(); from && from->m_Model.num == m_Model.num) {
         SetAlpha(from->m_NumText, 0);
         SetAlpha(from->m_ColorProgressImage, 0);
         SetAlpha(from->m_ColorBgImage, 0);

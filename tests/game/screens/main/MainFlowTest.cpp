@@ -11,49 +11,11 @@
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/ShowMode.h"
 #include "game/screens/main/UiMainItem.h"
-#include "game/screens/palette/Palette.h"
 #include "platform/image/ImageCodecs.h"
 #include "tests/game/screens/main/GameScreenFixture.h"
+#include "tests/game/screens/main/PaletteProbe.h"
 
 namespace {
-
-std::vector<int> PaletteNums(const UiMainPanel& panel) {
-    std::vector<int> nums;
-    for (const GridItemModel& e : panel.m_Ctrl->ColorAdapter->Data) {
-        nums.push_back(e.num);
-    }
-    return nums;
-}
-
-// The cell bound to a palette position, or null when none is in view.
-ColorItem* PaletteCell(const UiMainPanel& panel, int position) {
-    MyGridItemViewsHolder* view = panel.m_Ctrl->ColorAdapter->GetViews(position);
-    return view && view->ItemIndex == position && view->node()->activeInHierarchy()
-               ? view->colorItem
-               : nullptr;
-}
-
-// The position whose cell is switched on, or -1 when none is.
-int SelectedPosition(const UiMainPanel& panel) {
-    const int count = static_cast<int>(panel.m_Ctrl->ColorAdapter->Data.size());
-    for (int position = 0; position < count; ++position) {
-        ColorItem* cell = PaletteCell(panel, position);
-        if (cell && cell->m_Toggle->isOn()) {
-            return position;
-        }
-    }
-    return -1;
-}
-
-// Fly-away clones still in the air.
-std::size_t FlyAwayCount(const UiMainPanel& panel) {
-    std::size_t n = 0;
-    const engine::Node* home = panel.m_Ctrl->ColorAdapter->node();
-    for (std::size_t i = 0; i < home->childCount(); ++i) {
-        n += home->GetChild(i)->name() == "flyClone" ? 1 : 0;
-    }
-    return n;
-}
 
 TEST_F(GameScreenTest, OpeningStartsTheOneBeforeTheLastUnfinishedPicture) {
     MakeCatalogue(3);
