@@ -79,7 +79,7 @@ Session Open(const Options& options, const platform::ImageCodec& codec) {
     s.paint->needMustSavePic = true;
 
     s.palette = engine::Node::Create("palette")->AddComponent<PaintDevPalette>();
-    s.palette->Init(s.paint, s.camera);
+    s.palette->Init(s.paint);
     s.input->tapClaimed =
         engine::Delegate<bool(engine::Vector2)>::Bind<&PaintDevPalette::Claim>(s.palette);
     return s;
@@ -119,7 +119,6 @@ int RunHeadless(const Options& options) {
     hostOptions.headless = true;
     hostOptions.width = 1440;
     hostOptions.height = 2560;
-    hostOptions.text = false;
     colorgame::AppHost host(hostOptions);
     Session s = Open(options, codec);
     host.headlessHost().Advance(0.5);  // pieces of the first colours
@@ -135,7 +134,6 @@ int RunWindow(const Options& options) {
     const platform::StdImageCodec codec;
     colorgame::AppHost::Options hostOptions;
     hostOptions.title = "colorgame - paint";
-    hostOptions.text = false;
     colorgame::AppHost host(hostOptions);
     Session s = Open(options, codec);
     host.Run(options.frames);

@@ -1,6 +1,5 @@
 // The game screen's handlers that drive the palette: fill it when the scene is built, refresh
 // a colour as it is painted, move on when a colour is complete, and follow a long press.
-#include "engine/core/Node.h"
 #include "game/framework/config/PathConfig.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/PlayerDataMgr.h"
@@ -17,12 +16,6 @@ GroupInfo ToGroupInfo(const PaletteGroup& g) {
     info.num = g.num;
     info.drawnum = g.drawnum;
     return info;
-}
-
-// The view bound to a palette position, when it still shows that position.
-MyGridItemViewsHolder* BoundView(const ColorGridAdapter& adapter, int position) {
-    MyGridItemViewsHolder* view = adapter.GetViews(position);
-    return view && view->ItemIndex == position && view->colorItem ? view : nullptr;
 }
 
 }  // namespace
@@ -47,68 +40,38 @@ void UiMainPanel::OnShowSelectColor() {
             items.push_back({&m_PaletteGroups[i], static_cast<int>(i)});
         }
     }
-    if (!items.empty()) {
-        PathConfig::SelectColorIndex() = items.front().num;
-    }
-    adapter->InitGridAdpter();
-    adapter->OnDataRetrieved(items);
-    adapter->ScrollTo(0);
-    if (!items.empty()) {
-        ShowSceneGroup(items.front().num);
-    }
+    adapter->ShowColors(std::move(items));
 }
 
 void UiMainPanel::OnDoneColor(int num, GroupInfo*) {
-    ColorGridAdapter* adapter = m_Ctrl ? m_Ctrl->ColorAdapter : nullptr;
-    const int position = adapter ? adapter->IndexOfNum(num) : -1;
-    if (position < 0) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "颜色组数据不对，更新颜色组数据报错");
-        return;
-    }
     // The scene's counts are read through the port, which also serves a scene without
     // GroupInfo records of its own.
     const std::vector<PaletteGroup> groups = PaintRootPort::Current().paintGroup();
     const auto index = static_cast<std::size_t>(num);
-    if (index < groups.size() && index < m_PaletteGroups.size()) {
-        m_PaletteGroups[index] = ToGroupInfo(groups[index]);
+    GroupInfo* info = nullptr;
+    if (num >= 0 && index < m_PaletteGroups.size()) {
+        if (index < groups.size()) {
+            m_PaletteGroups[index] = ToGroupInfo(groups[index]);
+        }
+        info = &m_PaletteGroups[index];
     }
-    GroupInfo* info = index < m_PaletteGroups.size() ? &m_PaletteGroups[index] : nullptr;
-    adapter->ReplaceAt(position, {info, num});
-    if (MyGridItemViewsHolder* view = BoundView(*adapter, position)) {
-        adapter->UpdateCellViewsHolder(view);  // may start the fly-away
+    ColorGridAdapter* adapter = m_Ctrl ? m_Ctrl->ColorAdapter : nullptr;
+    if (!adapter || !adapter->DoneColor(num, info)) {
+        Tools::Debug(GlobalEnum::DebugColor::Red, "颜色组数据不对，更新颜色组数据报错");
     }
 }
 
 void UiMainPanel::OnNextColor(int num) {
     ColorGridAdapter* adapter = m_Ctrl ? m_Ctrl->ColorAdapter : nullptr;
-    const int position = adapter ? adapter->IndexOfNum(num) : -1;
-    if (position < 0 || adapter->Data.size() <= 1) {
+    if (!adapter || !adapter->NextColor(num, PlayerDataMgr::Instance().IsOpenAutoSelect())) {
         OnPictureFinished();
-        return;
-    }
-    adapter->RemoveAt(position);
-    if (!PlayerDataMgr::Instance().IsOpenAutoSelect()) {
-        return;  // the scene keeps the completed colour until the player picks one
-    }
-    // The colour that moved into its place, or the first one when the strip ended there.
-    MyGridItemViewsHolder* view = BoundView(*adapter, position);
-    if (!view || !view->node()->activeInHierarchy()) {
-        view = BoundView(*adapter, 0);
-    }
-    if (view) {
-        view->colorItem->OnSetToggle(true);
     }
 }
 
 void UiMainPanel::OnSetSelectColorToggle(int curIndex) {
     if (ColorGridAdapter* adapter = m_Ctrl ? m_Ctrl->ColorAdapter : nullptr) {
-        const int position = adapter->IndexOfNum(curIndex);
-        if (position >= 0) {
-            adapter->ScrollTo(position);
-            if (MyGridItemViewsHolder* view = BoundView(*adapter, position)) {
-                view->colorItem->OnSetToggle(true);
-            }
-        }
+        adapter->SelectColor(curIndex);
+    } else {
+        ShowSceneGroup(curIndex);
     }
-    ShowSceneGroup(curIndex);
 }
