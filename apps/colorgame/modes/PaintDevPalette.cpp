@@ -28,13 +28,17 @@ engine::Node* BuildBar(engine::Node* canvas) {
     stripRect.Stretch();
     stripRect.SetOffsetMin({30, 40});
     stripRect.SetOffsetMax({-30, -20});
-    strip->AddComponent<engine::ui::RectMask>();
-    engine::Node* content = engine::Node::Create("Content", strip);
+    // The mask is on the viewport, so a completed colour's clone flies out over the picture.
+    engine::Node* viewport = engine::Node::Create("Viewport", strip);
+    RectTransform::Ensure(viewport).Stretch();
+    viewport->AddComponent<engine::ui::RectMask>();
+    engine::Node* content = engine::Node::Create("Content", viewport);
     RectTransform::Ensure(content);
     auto* scroll = strip->AddComponent<engine::ui::ScrollRect>();
     scroll->horizontal = false;
     scroll->vertical = true;
     scroll->content = RectTransform::Of(content);
+    scroll->viewport = RectTransform::Of(viewport);
     auto* grid = strip->AddComponent<engine::ui::GridView>();
     grid->columns = 7;
     grid->cellSize = {190, 200};
