@@ -1,8 +1,8 @@
 #pragma once
 // The game screen: starts pictures from the catalogue, drives the palette, the find button and
 // automatic colouring, and runs the picture-finished flow into show mode.
-// The game screen (this folder) may use the picture scene, coloring, catalogue, account/tips,
-// economy/tasks, persistence, game/ui and the framework.
+// The game screen (this folder) may use the palette, the picture scene, coloring, catalogue,
+// account/tips, economy/tasks, persistence, game/ui and the framework.
 
 #include <memory>
 #include <vector>
