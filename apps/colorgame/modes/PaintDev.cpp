@@ -79,7 +79,7 @@ Session Open(const Options& options, const platform::ImageCodec& codec) {
     s.paint->needMustSavePic = true;
 
     s.palette = engine::Node::Create("palette")->AddComponent<PaintDevPalette>();
-    s.palette->Init(s.paint, s.camera);
+    s.palette->Init(s.paint);
     s.input->tapClaimed =
         engine::Delegate<bool(engine::Vector2)>::Bind<&PaintDevPalette::Claim>(s.palette);
     return s;

@@ -1,40 +1,32 @@
 #pragma once
-// A bare palette for the authoring entry: one cell per unfinished colour below the picture,
-// drawn as scene quads with the colour's number. Tapping a cell selects its colour; a finished
-// colour's cell goes away and the next cell is selected.
-
-#include <vector>
+// The palette of the authoring entry: the game's own palette cells (ColorGridAdapter) on a
+// canvas below the picture, driven as the game screen drives them. Tapping a cell selects its
+// colour; a finished colour's cell flies away and the next cell is selected.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Camera.h"
 
+class ColorGridAdapter;
 class PaintRoot;
 struct GroupInfo;
 
 class PaintDevPalette : public engine::Component {
 public:
-    void Init(PaintRoot* paint, engine::Camera* camera);
-    // Selects a group by index (-1 or a finished one: nothing).
+    void Init(PaintRoot* paint);
+    // Selects a group by index (-1 or one not in the palette: nothing).
     void Select(int group);
-    // A tap on a cell selects it and is claimed.
+    // A touch on the palette belongs to it, not to the picture.
     bool Claim(engine::Vector2 screen);
+    ColorGridAdapter* adapter() const { return m_adapter.Get(); }
 
 protected:
     void OnDestroy() override;
 
 private:
-    struct Cell {
-        int group = -1;
-        engine::Ref<engine::Node> node;
-        engine::Vector3 centre;
-    };
     void OnDone(int num, GroupInfo* group);
-    void Layout();
+    void OnNext(int num);
 
     PaintRoot* m_paint = nullptr;
-    engine::Camera* m_camera = nullptr;
-    std::vector<Cell> m_cells;
-    int m_selected = -1;
+    engine::Ref<ColorGridAdapter> m_adapter;
 };

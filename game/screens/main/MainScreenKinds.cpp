@@ -5,10 +5,10 @@
 #include "game/screens/main/LoadingPanel.h"
 #include "game/screens/main/LoadingSpinner.h"
 #include "game/screens/main/MainPanelGridAdapter.h"
-#include "game/screens/main/PaletteStripView.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainCtrl.h"
 #include "game/screens/main/UiMainItem.h"
+#include "game/screens/palette/Palette.h"
 #include "game/ui/UIWidgets.h"
 
 namespace {
@@ -34,8 +34,7 @@ void RegisterMainScreenKinds() {
     Widget<UiMainItem>("UiMainItem");
     Widget<MainPanelGridAdapter>("MainPanelGridAdapter");
     Widget<LoadingSpinner>("LoadingSpinner");
-    engine::ui::ViewBuilder::RegisterKind(
-        "PaletteStripView", [](engine::Node* node, const nlohmann::json& p) {
-            node->AddComponent<PaletteStripView>()->cellStep = p.value("cellStep", 210.0f);
-        });
+    Widget<ColorGridAdapter>("ColorGridAdapter");
+    Widget<ColorItem>("ColorItem");
+    Widget<MyGridItemViewsHolder>("MyGridItemViewsHolder");
 }

@@ -8,14 +8,14 @@
 #include "game/ui/UIBasePanelCtrl.h"
 
 class MainPanelGridAdapter;
-class PaletteStripView;
+class ColorGridAdapter;
 
 class UiMainCtrl : public UIBasePanelCtrl {
 public:
     MainPanelGridAdapter* GridAdapter = nullptr;
     engine::Node* SelectObj = nullptr;
     engine::Node* LevelObj = nullptr;
-    PaletteStripView* ColorAdapter = nullptr;
+    ColorGridAdapter* ColorAdapter = nullptr;
     engine::ui::Button* FindBtn = nullptr;
     engine::ui::Button* AutoPopBtn = nullptr;
     engine::ui::Button* BackBtn = nullptr;

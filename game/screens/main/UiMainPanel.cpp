@@ -18,9 +18,10 @@
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/MainPanelGridAdapter.h"
 #include "game/screens/main/MainScreenKinds.h"
-#include "game/screens/main/PaletteStripView.h"
+#include "game/screens/main/PaintRootPort.h"
 #include "game/screens/main/PanelButtons.h"
 #include "game/screens/main/ShowMode.h"
+#include "game/screens/palette/ColorGridAdapter.h"
 #include "game/ui/UIConst.h"
 
 namespace {
@@ -60,7 +61,6 @@ UiMainPanel* UiMainPanel::Opened() {
 UiMainPanel::UiMainPanel(UIOpenParam param)
     : UIBasePanel(std::string(UIConst::UiMainPanel), std::move(param)) {
     RegisterMainScreenKinds();
-    m_Palette.pictureFinished = engine::Action::Bind<&UiMainPanel::OnPictureFinished>(this);
 }
 
 UiMainPanel::~UiMainPanel() {
@@ -129,7 +129,7 @@ void UiMainPanel::OnOpen(UIOpenParam param) {
     Subscribe();
     AttachButtons(true);
     if (m_Ctrl->ColorAdapter) {
-        m_Ctrl->ColorAdapter->SetPalette(&m_Palette);
+        m_Ctrl->ColorAdapter->showGroup = engine::Delegate<void(int)>::Bind<&ShowSceneGroup>();
     }
     SetMainState(GlobalEnum::MainState::OnLevel);
     PlayerDataMgr& player = PlayerDataMgr::Instance();
@@ -224,23 +224,6 @@ void UiMainPanel::OnCloseLoadingPanel() {
     SetMainState(GlobalEnum::MainState::OnLevel);
 }
 
-void UiMainPanel::OnShowSelectColor() {
-    SetMainState(GlobalEnum::MainState::OnLevel);
-    m_Palette.OnShowSelectColor();
-}
-
-void UiMainPanel::OnDoneColor(int num, GroupInfo*) {
-    m_Palette.OnDoneColor(num);
-}
-
-void UiMainPanel::OnNextColor(int num) {
-    m_Palette.OnNextColor(num);
-}
-
-void UiMainPanel::OnSetSelectColorToggle(int curIndex) {
-    m_Palette.OnSetSelectColorToggle(curIndex);
-}
-
 void UiMainPanel::OnBackBtnClick() {
     EventManager::OnBackMainPanel().BroadCastEvent();
 }
@@ -251,9 +234,6 @@ void UiMainPanel::OnBackMainPanel() {
     m_MainState = GlobalEnum::MainState::OnSelect;
     paint.Clear();
     m_AutoTime = GameConfig::MagicPaintTime;
-    if (m_Ctrl && m_Ctrl->ColorAdapter) {
-        m_Ctrl->ColorAdapter->ClearFlyAways();
-    }
     // The catalogue comes back in place of the picture, its cells showing the new progress.
     if (m_Ctrl && m_Ctrl->SelectObj) {
         m_Ctrl->SelectObj->SetActive(true);
@@ -405,7 +385,7 @@ void UiMainCtrl::Bind(const engine::ui::ViewBinder& view) {
     GridAdapter = view.Require<MainPanelGridAdapter>("GridAdapter");
     SelectObj = view.RequireNode("SelectObj");
     LevelObj = view.RequireNode("LevelObj");
-    ColorAdapter = view.Require<PaletteStripView>("ColorAdapter");
+    ColorAdapter = view.Require<ColorGridAdapter>("ColorAdapter");
     FindBtn = view.Require<engine::ui::Button>("FindBtn");
     AutoPopBtn = view.Require<engine::ui::Button>("AutoPopBtn");
     BackBtn = view.Require<engine::ui::Button>("BackBtn");

@@ -1,13 +1,14 @@
 #pragma once
 // The game screen: starts pictures from the catalogue, drives the palette, the find button and
 // automatic colouring, and runs the picture-finished flow into show mode.
-// The game screen (this folder) may use the picture scene, coloring, catalogue, account/tips,
-// economy/tasks, persistence, game/ui and the framework.
+// The game screen (this folder) may use the palette, the picture scene, coloring, catalogue,
+// account/tips, economy/tasks, persistence, game/ui and the framework.
 
 #include <memory>
+#include <vector>
 
+#include "game/coloring/scene/GroupInfo.h"
 #include "game/framework/config/GlobalEnum.h"
-#include "game/screens/main/MainPalette.h"
 #include "game/screens/main/UiMainCtrl.h"
 #include "game/ui/UIBasePanel.h"
 
@@ -17,7 +18,9 @@ struct GroupInfo;
 class UiMainPanel : public UIBasePanel {
 public:
     UiMainCtrl* m_Ctrl = nullptr;
-    MainPalette m_Palette;
+    // The scene's colour groups as the palette shows them, in group order (the palette's
+    // entries point into it).
+    std::vector<GroupInfo> m_PaletteGroups;
     GlobalEnum::UserType m_UserType = GlobalEnum::UserType::A;
     float m_AutoTime = 2.0f;
     // The picture last started through the panel's own start paths (for the reports).
@@ -52,6 +55,8 @@ public:
     void OnDoneColor(int num, GroupInfo* group);
     void OnNextColor(int num);
     void OnSetSelectColorToggle(int curIndex);
+    // Selects group `num` in the scene (the palette's cells call it).
+    static void ShowSceneGroup(int num);
 
     void OnBackMainPanel();
     void OnChangePopNum(int popNum);

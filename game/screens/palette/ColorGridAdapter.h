@@ -15,14 +15,17 @@
 
 class MyGridItemViewsHolder;
 class PaintRoot;
+struct GroupInfo;
 
 class ColorGridAdapter : public engine::Component {
 public:
-    // A cell view: "cell" with MyGridItemViewsHolder, its child "Image_Color" with Toggle,
-    // Image and ColorItem, and under that "Image_Progress" (filled image) and "Text_Num".
+    // A cell view: "cell" with MyGridItemViewsHolder, its children "Ring" (the toggle's graphic)
+    // and "Image_Color" with Toggle, Image and ColorItem, and under that "Image_Progress"
+    // (filled image) and "Text_Num". The same look as the game screen's cell template.
     static engine::Node* MakeColorCell(engine::Node* parent);
 
-    // New empty entries and views; hooks the grid view on this node (made when missing).
+    // New empty entries and views; hooks the grid view on this node (made when missing). A grid
+    // that came with a cell template from its view keeps making its cells from it.
     void InitGridAdpter();
     // Replaces all entries.
     void OnDataRetrieved(std::vector<GridItemModel> items);
@@ -30,6 +33,21 @@ public:
     void UpdateCellViewsHolder(MyGridItemViewsHolder* view);
     // The view recorded for a position, or null.
     MyGridItemViewsHolder* GetViews(int index) const;
+
+    // The steps a screen takes to drive the palette. Fills the palette and selects its first
+    // colour in palette and scene.
+    void ShowColors(std::vector<GridItemModel> items);
+    // Group `num` was painted: its entry takes `group` and its bound cell is refreshed (which
+    // starts the fly-away when the colour is complete). False when no entry has `num`.
+    bool DoneColor(int num, GroupInfo* group);
+    // Colour `num` is complete: its entry leaves and, with automatic selection, the colour that
+    // moved into its place (or the first one) is switched on. False when it was the last entry
+    // or is not in the palette: the picture is finished.
+    bool NextColor(int num, bool autoSelect);
+    // Scrolls to and switches on the cell of group `num`, then selects it in the scene.
+    void SelectColor(int num);
+    // The view bound to a position while it still shows that position, or null.
+    MyGridItemViewsHolder* BoundView(int index) const;
 
     // Palette position of the entry with this group index, -1 when none.
     int IndexOfNum(int num) const;
@@ -46,6 +64,11 @@ public:
     std::map<int, engine::Ref<MyGridItemViewsHolder>> ViewDict;
     // The scene the cells select colours in (PaintRoot::Instance() when not set).
     PaintRoot* paintRoot = nullptr;
+    // Selects a group in the scene instead of paintRoot, for a screen that reaches its scene
+    // through its own port.
+    engine::Delegate<void(int)> showGroup;
+    // Selects group `num` in the scene.
+    void ShowGroup(int num) const;
     engine::Delegate<engine::Node*(engine::Node*)> createCellView =
         engine::Delegate<engine::Node*(engine::Node*)>::Bind<&ColorGridAdapter::MakeColorCell>();
 

@@ -63,7 +63,9 @@ ColorGridAdapter* ColorItem::Adapter() const {
 }
 
 void ColorItem::OnInit(const GridItemModel& m, engine::Node* AdapterTrans) {
-    if (!m_Toggle) {
+    // The entry may live in the adapter's list, which a completed colour changes under us.
+    const GridItemModel model = m;
+    if (!m_Toggle || !m_ColorBgImage || !m_ColorProgressImage || !m_NumText) {
         CollectWidgets();
     }
     m_AdapterTrans = AdapterTrans;
@@ -76,17 +78,20 @@ void ColorItem::OnInit(const GridItemModel& m, engine::Node* AdapterTrans) {
         m_ToggleGroup = adapter ? adapter->toggleGroup() : nullptr;
         m_Toggle->SetGroup(m_ToggleGroup);
     }
-    m_Model = m;
-    if (m_ColorBgImage && m.groupInfo) {
-        const PictureColor& c = m.groupInfo->color;
+    m_Model = model;
+    if (m_ColorBgImage && model.groupInfo) {
+        const PictureColor& c = model.groupInfo->color;
         m_ColorBgImage->color = engine::Color{c.r, c.g, c.b, 1.0f};
     }
     if (m_NumText) {
-        m_NumText->SetText(std::to_string(m.num + 1));
+        m_NumText->SetText(std::to_string(model.num + 1));
         m_NumText->color = engine::Color{1, 1, 1, 1};
     }
     UpDataProgress();
-    OnSetToggle(m.num == PathConfig::SelectColorIndex());
+    if (m_Model.num != model.num) {
+        return;  // the fly-away moved the palette on and this cell was bound again meanwhile
+    }
+    OnSetToggle(model.num == PathConfig::SelectColorIndex());
 }
 
 void ColorItem::OnSetToggle(bool isTrue) {
@@ -101,6 +106,12 @@ void ColorItem::OnValueChanged(bool isOn) {
     if (!cell) {
         return;
     }
+    if (!isOn && m_Toggle && m_ToggleGroup && !m_ToggleGroup->AnyTogglesOn() &&
+        m_Model.num == PathConfig::SelectColorIndex()) {
+        // A tap on the selected cell keeps it selected; only the palette switches all off.
+        m_Toggle->SetIsOn(true, false);
+        return;
+    }
     engine::tween::TweenManager::Current().Kill(cell);
     if (m_ColorProgressImage) {
         engine::tween::TweenManager::Current().Kill(m_ColorProgressImage);
@@ -109,10 +120,9 @@ void ColorItem::OnValueChanged(bool isOn) {
     }
     if (isOn) {
         PathConfig::SelectColorIndex() = m_Model.num;
-        ColorGridAdapter* adapter = Adapter();
-        PaintRoot* paint =
-            adapter && adapter->paintRoot ? adapter->paintRoot : PaintRoot::Instance();
-        if (paint) {
+        if (ColorGridAdapter* adapter = Adapter()) {
+            adapter->ShowGroup(m_Model.num);
+        } else if (PaintRoot* paint = PaintRoot::Instance()) {
             paint->showGroup(m_Model.num);
         }
     }
@@ -150,7 +160,14 @@ void ColorItem::StartFlyAway() {
     // Where the completed cell stands, in the adapter's space; scale 1.
     engine::Node* cellNode = node()->parent();
     const engine::Vector3 at = home->InverseTransformPoint(cellNode->position());
-    engine::ui::RectTransform::Ensure(cloneCell).SetAnchoredPosition({at.x, at.y});
+    engine::ui::RectTransform& cloneRect = engine::ui::RectTransform::Ensure(cloneCell);
+    if (engine::ui::RectTransform* cellRect = engine::ui::RectTransform::Of(cellNode)) {
+        cloneRect.SetAnchors(cellRect->anchorMin(), cellRect->anchorMax());
+        cloneRect.SetPivot(cellRect->pivot());
+        cloneRect.SetSizeDelta(cellRect->sizeDelta());
+    }
+    // The layout takes a local position set from outside as the anchored position.
+    cloneCell->SetLocalPosition({at.x, at.y, 0});
     cloneCell->SetLocalScale({1, 1, 1});
     m_FlyoneClone = cloneCell;
     engine::Node* cloneColour = cloneCell->Find("Image_Color");
@@ -187,7 +204,8 @@ engine::Routine ColorItem::Fly(engine::Ref<ColorItem> source) {
     }
     const engine::Vector2 start = rect->anchoredPosition();
     const engine::Vector2 target = start + engine::Vector2{0, kFlyDistance};
-    if (ColorItem* from = source.Get()) {
+    // The completed cell goes blank, unless the palette has already bound it to another colour.
+    if (ColorItem* from = source.Get(); from && from->m_Model.num == m_Model.num) {
         SetAlpha(from->m_NumText, 0);
         SetAlpha(from->m_ColorProgressImage, 0);
         SetAlpha(from->m_ColorBgImage, 0);

@@ -8,22 +8,14 @@
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/LoadingPanel.h"
 #include "game/screens/main/MainPanelGridAdapter.h"
-#include "game/screens/main/PaletteStripView.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/ShowMode.h"
 #include "game/screens/main/UiMainItem.h"
 #include "platform/image/ImageCodecs.h"
 #include "tests/game/screens/main/GameScreenFixture.h"
+#include "tests/game/screens/main/PaletteProbe.h"
 
 namespace {
-
-std::vector<int> PaletteNums(const UiMainPanel& panel) {
-    std::vector<int> nums;
-    for (const GridItemEntry& e : panel.m_Palette.Data) {
-        nums.push_back(e.num);
-    }
-    return nums;
-}
 
 TEST_F(GameScreenTest, OpeningStartsTheOneBeforeTheLastUnfinishedPicture) {
     MakeCatalogue(3);
@@ -51,7 +43,7 @@ TEST_F(GameScreenTest, SceneReadyFillsThePaletteAndSelectsTheFirstColour) {
     EXPECT_EQ(PaletteNums(*panel), (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(PathConfig::SelectColorIndex(), 0);
     EXPECT_EQ(scene->neonNow, 0);
-    EXPECT_EQ(panel->m_Palette.selectedPosition, 0);
+    EXPECT_EQ(SelectedPosition(*panel), 0);
 }
 
 TEST_F(GameScreenTest, ContinuedPictureLeavesCompletedColoursOut) {
@@ -126,14 +118,15 @@ TEST_F(GameScreenTest, CompletedColourLeavesThePalette) {
         item->ClearData();
         scene->Build(item);
         EventManager::OnShowSelectColor().BroadCastEvent();
-        panel->m_Palette.Select(c.completed);
+        ASSERT_NE(PaletteCell(*panel, c.completed), nullptr);
+        PaletteCell(*panel, c.completed)->OnSetToggle(true);
         for (int k = 0; k < scene->groupSizes[static_cast<std::size_t>(c.completed)]; ++k) {
             scene->PaintAuto();
         }
         std::vector<int> expected = {0, 1, 2, 3, 4, 5};
         expected.erase(expected.begin() + c.completed);
         EXPECT_EQ(PaletteNums(*panel), expected);
-        EXPECT_EQ(panel->m_Palette.selectedPosition, c.expectSelected);
+        EXPECT_EQ(SelectedPosition(*panel), c.expectSelected);
         EXPECT_EQ(scene->neonNow, c.expectNeon);
         if (c.expectSelected < 0) {
             // With nothing selected, taps paint nothing more.
@@ -158,8 +151,8 @@ TEST_F(GameScreenTest, LongPressSelectsTheColourOfTheBlock) {
     scene->LongPress(scene->FirstBlockOf(4));  // a block of colour 5
     EXPECT_EQ(PathConfig::SelectColorIndex(), 4);
     EXPECT_EQ(scene->neonNow, 4);
-    EXPECT_EQ(panel->m_Palette.selectedPosition, 1);
-    EXPECT_EQ(panel->m_Palette.scrolledTo, 1);
+    EXPECT_EQ(SelectedPosition(*panel), 1);
+    EXPECT_NE(panel->m_Ctrl->ColorAdapter->grid()->CellFor(1), nullptr);  // scrolled into view
 }
 
 TEST_F(GameScreenTest, DoneColourOutsideThePaletteChangesNothing) {
@@ -345,22 +338,21 @@ TEST_F(GameScreenTest, CompletedColourFliesAwayAndLeavingThePictureRemovesTheCop
     MakeCatalogue(3);
     UiMainPanel* panel = OpenMain();
     host.Advance(0.6);
-    PaletteStripView* strip = panel->m_Ctrl->ColorAdapter;
-    ASSERT_EQ(strip->cellCount(), 6u);
+    ASSERT_EQ(PaletteNums(*panel).size(), 6u);
     for (int k = 0; k < 4; ++k) {
         scene->PaintAuto();  // colour 1 complete
     }
-    EXPECT_EQ(strip->cellCount(), 5u);
-    EXPECT_EQ(strip->flyAwayCount(), 1u);
+    EXPECT_EQ(PaletteNums(*panel).size(), 5u);
+    EXPECT_EQ(FlyAwayCount(*panel), 1u);
     host.Advance(1.1);
-    EXPECT_EQ(strip->flyAwayCount(), 0u);
+    EXPECT_EQ(FlyAwayCount(*panel), 0u);
     for (int k = 0; k < 4; ++k) {
         scene->PaintAuto();  // colour 2 complete
     }
-    ASSERT_EQ(strip->flyAwayCount(), 1u);
+    ASSERT_EQ(FlyAwayCount(*panel), 1u);
     panel->m_Ctrl->BackBtn->Click();
     host.RunFrames(1);
-    EXPECT_EQ(strip->flyAwayCount(), 0u);
+    EXPECT_EQ(FlyAwayCount(*panel), 0u);
 }
 
 }  // namespace
