@@ -154,13 +154,20 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
         game.panel->OnFindBtnClick();
         return true;
     });
-    script.Add("open", [](std::istringstream& words) {
+    script.Add("open", [&script](std::istringstream& words) {
         std::size_t n = 1;
         words >> n;
         const auto& all = UiMainDataMgr::Instance().AllData();
-        if (n >= 1 && n <= all.size()) {
-            EventManager::OnGmameStart().BroadCastEvent(all[n - 1].get());
+        if (n < 1 || n > all.size()) {
+            return true;
         }
+        // A player leaves the open picture before picking another; starting one over it would
+        // draw the new scene over the old.
+        if (PaintRoot::Instance()->CurItemData != nullptr) {
+            EventManager::OnBackMainPanel().BroadCastEvent();
+            script.Wait(0.1);
+        }
+        EventManager::OnGmameStart().BroadCastEvent(all[n - 1].get());
         return true;
     });
     script.Add("viewer", [](std::istringstream& words) {
