@@ -3,14 +3,21 @@
 // application's activity. The far side belongs to the platform: this side names the calls and
 // keeps the state the game reads. Libraries below tell it what happened through events (the
 // days since the registration, the RTA risk level); see ListenToGameEvents.
-// May use: persistence, the framework, engine/core and platform/api.
+// May use: net, persistence, the framework, engine/core and platform/api.
 
+#include <any>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/core/Delegate.h"
 #include "game/framework/config/GlobalEnum.h"
+#include "game/net/NetText.h"
+#include "game/net/protocol/WebRet.h"
+
+namespace platform {
+class AdNetwork;
+}
 
 class CZelmor {
 public:
@@ -89,6 +96,27 @@ public:
     int isIOS14() { return 0; }
     int checkIDFAState() { return -10; }
 
+    // --- Rewarded videos and interstitials --------------------------------------------------
+    // Request body of the eCPM reward confirmation, built when a video completes.
+    NetParams obj;
+    // The game asks for a rewarded video; the callback may be empty.
+    void OnShowRewardVideo(GlobalEnum::AdsType type, engine::Action callback);
+    // The platform announces that a rewarded video of `type` starts; returns 1.
+    int OnShowRewardVideo(GlobalEnum::AdsType type);
+    static std::string GetAdShowPosition(GlobalEnum::AdsType type);
+    // Inbound: the platform's advertising layer reports what happened to the video.
+    void rewardFinish_Two(const std::string& stid, int nlog);
+    void rewardFailed(int fail);
+    void OnCancelRewardVideo(int typereward);
+    void rewardGiveup(int fail);
+    void OnShowInterstitial(const std::string& _adType);
+    // The platform has put the confirmation request into `obj`: send it.
+    void ecpmDAta();
+    void RedPacketByEcpm_V2(webRet wrj, std::any customParam);
+    // The network that plays the videos; none until the host installs one.
+    void SetAdNetwork(platform::AdNetwork* network) { m_adNetwork = network; }
+    platform::AdNetwork* adNetwork() const { return m_adNetwork; }
+
     // The current World's bridge, made on first use.
     static CZelmor& Instance();
     static void Install(std::unique_ptr<CZelmor> service);
@@ -112,4 +140,5 @@ private:
     std::string m_subChannel;
     bool m_wxInstalled = true;
     int m_nativeLoads = 0;
+    platform::AdNetwork* m_adNetwork = nullptr;
 };

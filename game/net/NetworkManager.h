@@ -74,6 +74,18 @@ public:
     virtual void GetTimesAddEightieth();
     void GetTimeEightieth();
 
+    // --- Reward and scene API ------------------------------------------------------------------
+    void SetNewSceneReward(const std::string& sceneCode, const std::string& currentQualifyNum);
+    void GetScheduleRedNum(engine::Delegate<void(float)> callback);
+    void GetPiggyBankCoin();
+    // Repeats a failed eCPM reward confirmation, at most three times a run.
+    void DelayAdNetVerifyEcpm();
+    // A confirmed rewarded-video packet from the reward bridge.
+    void RewardAdECPMValidBack(const SetRedRewardV2& packet);
+    // A locally computed gold reward from the reward bridge.
+    void SetRedpacketByEcpm_V2(float num);
+    void ReshTaskNum();
+
     // --- Withdrawal options -------------------------------------------------------------------
     void GetWithdrawDic();
 
