@@ -113,6 +113,21 @@ public:
     // The platform has put the confirmation request into `obj`: send it.
     void ecpmDAta();
     void RedPacketByEcpm_V2(webRet wrj, std::any customParam);
+    // Revenue and attribution hooks of a confirmed rewarded video, and the user's risk state
+    // from ad clicks (0: normal). The reward API reaches them through events; no-ops until the
+    // platform's side is built.
+    virtual void CanInitAdjustByEcpm(double ecpm) { (void)ecpm; }
+    virtual void UserUploadEcpmOnReward() {}
+    virtual void NewEcpmKBI_MN(double ecpm, GlobalEnum::ReYunEvent event) {
+        (void)ecpm, (void)event;
+    }
+    virtual void NewEcpmKBI_LtvAndAdNum(double ecpm, GlobalEnum::ReYunEvent event) {
+        (void)ecpm, (void)event;
+    }
+    virtual void NewEcpmKBI_LMN(double ecpm, GlobalEnum::ReYunEvent event) {
+        (void)ecpm, (void)event;
+    }
+    virtual int OnSetUserStateByClick() { return 0; }
     // The network that plays the videos; none until the host installs one.
     void SetAdNetwork(platform::AdNetwork* network) { m_adNetwork = network; }
     platform::AdNetwork* adNetwork() const { return m_adNetwork; }

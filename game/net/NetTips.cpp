@@ -24,9 +24,10 @@ std::vector<NetTip>& NetTips::Shown() {
 }
 
 void NetTips::ShowTextTip(const std::string& text) {
-    Tell({NetTip::Kind::Text, text, 0, true}, "tip: ");
+    Tell({NetTip::Kind::Text, text, 0, true, {}}, "tip: ");
 }
 
-void NetTips::ShowCommonTip(const std::string& text, int buttons, bool closeable) {
-    Tell({NetTip::Kind::Common, text, buttons, closeable}, "common tip: ");
+void NetTips::ShowCommonTip(const std::string& text, int buttons, bool closeable,
+                            engine::Action confirm) {
+    Tell({NetTip::Kind::Common, text, buttons, closeable, std::move(confirm)}, "common tip: ");
 }

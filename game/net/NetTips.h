@@ -6,17 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Delegate.h"
+
 struct NetTip {
     enum class Kind { Text, Common };
     Kind kind = Kind::Text;
     std::string text;
-    int buttons = 0;        // common tips: 1 or 2
-    bool closeable = true;  // common tips: whether a close button is shown
+    int buttons = 0;         // common tips: 1 or 2
+    bool closeable = true;   // common tips: whether a close button is shown
+    engine::Action confirm;  // common tips: run when the player confirms (may be empty)
 };
 
 struct NetTips {
     static void ShowTextTip(const std::string& text);
-    static void ShowCommonTip(const std::string& text, int buttons, bool closeable = true);
+    static void ShowCommonTip(const std::string& text, int buttons, bool closeable = true,
+                              engine::Action confirm = {});
 
     // Tips shown in the current World, oldest first.
     static std::vector<NetTip>& Shown();

@@ -9,6 +9,7 @@
 #include <any>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/Delegate.h"
@@ -78,9 +79,12 @@ public:
     void SetNewSceneReward(const std::string& sceneCode, const std::string& currentQualifyNum);
     void GetScheduleRedNum(engine::Delegate<void(float)> callback);
     void GetPiggyBankCoin();
-    // Repeats a failed eCPM reward confirmation, at most three times a run.
+    // Repeats a failed eCPM reward confirmation with the stored form of that impression
+    // (`SetRedpacketByEcpmObj`), at most three times a run; the answer goes out as
+    // OnEcpmConfirmationAnswer to the reward bridge.
     void DelayAdNetVerifyEcpm();
-    // A confirmed rewarded-video packet from the reward bridge.
+    // A confirmed rewarded-video packet from the reward bridge. A packet for an impression
+    // (transaction id of `SetRedpacketByEcpmObj`) already credited in this run is ignored.
     void RewardAdECPMValidBack(const SetRedRewardV2& packet);
     // A locally computed gold reward from the reward bridge.
     void SetRedpacketByEcpm_V2(float num);
@@ -126,6 +130,10 @@ private:
     void RefreshAfterBinding();
     void OnApplyResListBack(webRet wrj, std::any customParam);
     void OnExtensionBannerBack(webRet wrj, std::any customParam);
+    void ReadSceneReward(const std::string& sceneCode, const webRet& wrj);
+    void ReadScheduledGift(const webRet& wrj, const engine::Delegate<void(float)>& callback);
 
     std::string m_packageList;
+    // Transaction ids of the eCPM rewards credited locally in this run.
+    std::set<std::string> m_creditedTransIds;
 };

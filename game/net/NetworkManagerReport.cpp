@@ -7,6 +7,7 @@
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/config/PathConfig.h"
 #include "game/framework/events/EventManager.h"
+#include "game/framework/utils/Format.h"
 #include "game/framework/utils/ServerRecord.h"
 #include "game/framework/utils/Tools.h"
 #include "game/net/CWebRequest.h"
@@ -230,6 +231,9 @@ void NetworkManager::SetCashWithdrawalStall(const std::string& id) {
         }
     }
     const float ratio = prefs.GetFloat("ratio", 0.0f);
+    // Single-precision factors near 100 / 1.2, 100 / 1.4 and 100 / 1.6, as the gears use them
+    // (ratio 0.5 on the second gear shows 41.666668); beyond the fourth gear the multiplier
+    // stays.
     float factor = 0;
     switch (position) {
         case 0:
@@ -247,9 +251,14 @@ void NetworkManager::SetCashWithdrawalStall(const std::string& id) {
             factor = 62.499996f;
             break;
         default:
-            return;  // "ActualMultiplier" stays
+            break;
     }
-    prefs.SetFloat("ActualMultiplier", ratio * factor);
+    if (factor > 0) {
+        prefs.SetFloat("ActualMultiplier", ratio * factor);
+    }
+    EventManager::OnUserAccountInfoRefresh().BroadCastEvent();
+    Tools::Debug(Color::Normal,
+                 Format("获取当前比率==={0}", prefs.GetFloat("ActualMultiplier", 0.0f)));
 }
 
 void NetworkManager::GetTimesAddEightieth() {

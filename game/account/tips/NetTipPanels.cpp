@@ -39,7 +39,7 @@ void ShowTip(const NetTip& tip) {
         ui->OpenPanel<TextTipsPanel>(std::make_shared<TextTipsPanelParam>(tip.text));
     } else {
         ui->OpenPanel<CommonTipsPanel>(
-            std::make_shared<CommonTipsPanelParam>(tip.text, tip.closeable));
+            std::make_shared<CommonTipsPanelParam>(tip.text, tip.closeable, tip.confirm));
     }
 }
 

@@ -19,6 +19,11 @@
 // a content record saved (its index 1..3 and text), the 80th picture of the day finished, the
 // user record's cid known at start, a new login day counted, the whole days between the
 // registration and this login, the risk level of the RTA answer, and a tip for the player.
+// After them, what the reward API needs from above once the server has answered: the answer of
+// a repeated eCPM confirmation for the reward bridge, the red-packet panel (kind and amount as
+// text), the prop reward panel (number of props), the bridge's revenue and attribution hooks
+// of a confirmed video (its eCPM), and the bridge's click risk state, written into the int
+// (it stays 0 when nobody answers).
 #define GAME_EVENT_LIST(X)                                    \
     X(OnQueueOpenOtherPanel, ())                              \
     X(OnOpenOtherPanel, ())                                   \
@@ -94,7 +99,13 @@
     X(OnLoginDayCounted, ())                                  \
     X(OnDaysSinceRegistration, (int))                         \
     X(OnRiskLevelKnown, (GlobalEnum::UserRiskLevel))          \
-    X(OnNetTipShown, (const NetTip&))
+    X(OnNetTipShown, (const NetTip&))                         \
+    X(OnEcpmConfirmationAnswer, (const webRet&))              \
+    X(OnOpenRedPacket, (GlobalEnum::AdsType, std::string))    \
+    X(OnOpenPropsReward, (int))                               \
+    X(OnEcpmRewardRevenue, (double))                          \
+    X(OnEcpmRewardAttribution, (double))                      \
+    X(OnUserStateByClick, (int&))
 
 // The World's events, one member per event.
 struct EventRegistry {

@@ -14,3 +14,4 @@ struct WithdrawRecords;   // one withdrawal option
 struct WithdrawPlayList;  // one line of the withdrawal notice ticker
 struct IdentityInfo;      // identity-check result
 struct NetTip;            // a message of the server layer for the player (owned by net)
+struct webRet;            // a server answer envelope (owned by net/protocol)

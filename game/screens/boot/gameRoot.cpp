@@ -10,6 +10,8 @@
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/economy/CZelmor.h"
+#include "game/economy/ZelmorRewardHooks.h"
+#include "game/economy/props/RewardPanelHooks.h"
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/config/PathConfig.h"
 #include "game/framework/events/EventManager.h"
@@ -71,6 +73,8 @@ void gameRoot::Awake() {
     NetworkManager::ListenToSaveStore();
     CAnalytics::ListenToSaveStore();
     CZelmor::ListenToGameEvents();
+    AttachZelmorRewardHooks();
+    AttachRewardPanelHooks();
     AttachNetTipPanels();
     CAnalytics::Instance().InitAnalytic();
     CZelmor::Instance();
