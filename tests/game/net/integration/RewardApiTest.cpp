@@ -188,6 +188,20 @@ TEST_F(RewardApiTest, ScheduledGiftChoosesItsSceneByFinishedPictures) {
     }
 }
 
+TEST_F(RewardApiTest, MilestoneCountAndPiggyBankTakeRefreshFromTheServer) {
+    net().GetTimesAddEightieth();
+    Settle();
+    EXPECT_EQ(data().EightiethNum(), 1);
+
+    int piggyRefreshes = 0;
+    EventManager::OnPiggyBankRefresh().AddEventHandler(
+        engine::Delegate<void(bool)>::Keyed(this, [&piggyRefreshes](bool) { ++piggyRefreshes; }));
+    net().GetPiggyBankCoin();
+    Settle();
+    EXPECT_EQ(piggyRefreshes, 1);
+    EXPECT_FLOAT_EQ(LocalBalance(), sandbox::CoinsToYuan(LedgerCoins()));
+}
+
 struct RiskCase {
     int userState;
     int amount;
