@@ -83,6 +83,10 @@ bool Tools::SetEveryDayListData(std::string_view code) {
 void Tools::SetTurn(const std::vector<SceneList>& list) {
     auto& state = ToolsState::Current();
     state.scenceList = list;
+    // Each answer is the whole strategy: sorting a second one (after a new login) on top of the
+    // first would list every gear twice and move each gear's position past the real one.
+    state.withdrawalScenceList.clear();
+    state.everyDayList.clear();
     for (const auto& entry : list) {
         if (SetwithdrawalScenceListData(entry.sceneCode)) {
             state.withdrawalScenceList.push_back(entry);

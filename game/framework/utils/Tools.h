@@ -130,7 +130,7 @@ public:
     static void FileDelete(std::string_view path);
 
     // --- Scene strategy ----------------------------------------------------------------------
-    // Keeps the list and appends its entries to the withdrawal or daily list.
+    // Keeps the list and sorts its entries into the withdrawal and daily lists, which it rebuilds.
     static void SetTurn(const std::vector<SceneList>& list);
     static bool SetwithdrawalScenceListData(std::string_view code);
     static bool SetEveryDayListData(std::string_view code);

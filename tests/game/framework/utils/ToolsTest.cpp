@@ -219,12 +219,16 @@ TEST_F(ToolsTest, SceneStrategyClassification) {
     };
     Tools::SetTurn({entry("real_withdrawal"), entry("withdrawal_1"), entry("daily"),
                     entry("x_real_withdrawal_y")});
+    ASSERT_EQ(Tools::withdrawalScenceList().size(), 2u);
+    EXPECT_EQ(Tools::withdrawalScenceList()[1].sceneCode, "x_real_withdrawal_y");
+    ASSERT_EQ(Tools::everyDayList().size(), 1u);
+    // A later answer (a new login) replaces the sorted lists instead of adding to them.
     Tools::SetTurn({entry("withdrawal_2")});
     ASSERT_EQ(Tools::scenceList().size(), 1u);
     EXPECT_EQ(Tools::scenceList()[0].sceneCode, "withdrawal_2");
-    ASSERT_EQ(Tools::withdrawalScenceList().size(), 3u);
-    EXPECT_EQ(Tools::withdrawalScenceList()[1].sceneCode, "x_real_withdrawal_y");
-    ASSERT_EQ(Tools::everyDayList().size(), 1u);
+    ASSERT_EQ(Tools::withdrawalScenceList().size(), 1u);
+    EXPECT_EQ(Tools::withdrawalScenceList()[0].sceneCode, "withdrawal_2");
+    EXPECT_TRUE(Tools::everyDayList().empty());
     EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"场景策略返回-每日红包"}));
 }
 
