@@ -85,19 +85,20 @@ TEST_F(GoldRuleTest, TheWorkedExampleDeductsBySecondTier) {
 }
 
 TEST_F(GoldRuleTest, LowerBoundsAreExclusiveAndPastTheTableTheLastTierApplies) {
+    // Deductions that do not meet at the bounds, so each bound shows which tier it is in.
+    config->goldTollageList[0].tollageDeduct = "0, 400, 2000";
     struct Case {
-        int accumulated;
+        int accumulated;  // x = accumulated + 3250 - 5000
         int toll;
         const char* why;
     };
     const std::vector<Case> cases{
-        // x = accumulated + 3250 - 5000
-        {6750, 500, "x = 5000, the top of the first tier"},
-        {6751, 500, "x = 5001, second tier: 1000.2 - 500"},
-        {21750, 3500, "x = 20000, still the second tier"},
-        {101750, 27500, "x = 100000, top of the last tier"},
-        {201750, 57500, "x = 200000, past every tier: the last one"},
-        {100, -2500, "x below 0 counts as 0: no tier holds it, the last applies"},
+        {6750, 500, "x = 5000, the top of the first tier (second: 600)"},
+        {6751, 600, "x = 5001, second tier: 1000.2 - 400"},
+        {21750, 3600, "x = 20000, still the second tier (third: 4000)"},
+        {101750, 28000, "x = 100000, the top of the last tier"},
+        {201750, 58000, "x = 200000, past every tier: the last one"},
+        {100, -2000, "x below 0 counts as 0, which no tier holds: the last one"},
     };
     for (const Case& c : cases) {
         Two().goldAccumulativeTotalNum = c.accumulated;
