@@ -1,8 +1,10 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/persistence/StoreBackend.h"
 #include "platform/api/AdNetwork.h"
+#include "platform/headless/HeadlessHost.h"
 #include "tests/game/economy/zelmor/ZelmorFixture.h"
 
 namespace {
@@ -102,8 +104,19 @@ TEST_F(CZelmorPacingTest, SecondaryNetworkQuotaResetsDailyAndStopsAtZero) {
     EXPECT_EQ(zelmor->GetTodayOguryRemainCount(), 6);
 }
 
-TEST_F(CZelmorPacingTest, PlayPositionIsFixed) {
-    EXPECT_EQ(zelmor->AdsPositionInPlay(), engine::Vector2(270.0f, 30.0f));
+TEST(CZelmorGeometryTest, AdAreasFollowTheScreen) {
+    engine::World world;
+    platform::HeadlessHost host{engine::Engine::Current()};
+    host.fakeDevice().width = 1080;
+    host.fakeDevice().height = 1920;
+    CZelmor bridge;
+    const std::vector<std::pair<float, int>> densities{{480.0f, 100}, {420.0f, 114}, {160.0f, 300}};
+    for (const auto& [dpi, points] : densities) {
+        host.fakeDevice().dotsPerInch = dpi;
+        EXPECT_EQ(bridge.pixel2Dp(300), points) << dpi;  // the whole part of 300 / (dpi / 160)
+    }
+    EXPECT_EQ(bridge.AdsPositionInMainUI(), engine::Vector2(900.0f, 1220.0f));
+    EXPECT_EQ(bridge.AdsPositionInPlay(), engine::Vector2(270.0f, 30.0f));
 }
 
 TEST_F(CZelmorPacingTest, PlayButtonSourceIsKeptInThePreferences) {
