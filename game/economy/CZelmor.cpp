@@ -1,9 +1,14 @@
 #include "game/economy/CZelmor.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/economy/CZelmorNumbers.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
+#include "game/net/CWebRequest.h"
+#include "game/net/configJson.h"
 #include "game/persistence/OnlyOnce.h"
 #include "game/persistence/StoreBackend.h"
 #include "platform/api/Device.h"
@@ -30,7 +35,74 @@ void TakeRiskLevel(GlobalEnum::UserRiskLevel level) {
     CZelmor::Instance().RiskLevel = level;
 }
 
+// Runs the bridge's routines: the eCPM confirmation request and the unique-id wait.
+class ZelmorRoutineHost : public engine::Component {};
+
+constexpr int kMilestoneEvents = 9;
+
 }  // namespace
+
+CZelmor::CZelmor() {
+    for (int i = 1; i <= kMilestoneEvents; ++i) {
+        const std::string n = std::to_string(i);
+        m_RewardAndEcpmNames.push_back("rewardA" + n + "&ecpm≥B" + n);
+    }
+    m_RewardAndEcpmValues.assign(kMilestoneEvents, "");
+}
+
+CZelmor::~CZelmor() {
+    engine::World* world = engine::World::TryCurrent();
+    if (world == nullptr || world->tearingDown()) {
+        return;
+    }
+    // A replaced bridge's routines must not wake up on it.
+    if (engine::Component* host = m_host.Get()) {
+        host->StopAllCoroutines();
+        engine::Node::Destroy(host->node());
+    }
+}
+
+engine::Component* CZelmor::RoutineHost() {
+    if (engine::Component* host = m_host.Get()) {
+        return host;
+    }
+    engine::World* world = engine::World::TryCurrent();
+    if (world == nullptr || world->tearingDown()) {
+        return nullptr;
+    }
+    engine::Node* node = engine::Node::Create("CZelmor");
+    engine::Node::DontDestroyOnLoad(node);
+    m_host = node->AddComponent<ZelmorRoutineHost>();
+    return m_host.Get();
+}
+
+float CZelmor::Now() {
+    return static_cast<float>(engine::Time::Current().time);
+}
+
+const configJson& CZelmor::Config() {
+    if (CWebRequest* web = CWebRequest::Instance(); web && web->Config) {
+        return *web->Config;
+    }
+    static const configJson defaults;
+    return defaults;
+}
+
+std::string CZelmor::PlayADBtnType() {
+    return StoreBackend::Prefs().GetString(PlayADBtnTypeKey);
+}
+
+void CZelmor::SetPlayADBtnType(const std::string& source) {
+    StoreBackend::Prefs().SetString(PlayADBtnTypeKey, source);
+}
+
+bool CZelmor::IsNumeric(std::string_view text) {
+    return zelmor_numbers::ParseDouble(text).has_value();
+}
+
+void CZelmor::Log(std::string_view value) {
+    Tools::Debug(Color::Normal, "CZelmor: " + std::string(value));
+}
 
 void CZelmor::Day2Retention(int days) {
     if (days != 1 || OnlyOnce::get(GlobalEnum::OnlyOnceKey::day2Retention)) {
