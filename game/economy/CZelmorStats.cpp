@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "game/economy/CZelmor.h"
+
+#include "engine/core/Engine.h"
 #include "game/economy/CZelmorNumbers.h"
 #include "game/framework/utils/Tools.h"
 #include "game/net/NetTips.h"
@@ -14,6 +16,10 @@ namespace {
 
 using namespace zelmor_numbers;
 using Color = GlobalEnum::DebugColor;
+
+void QuitApplication() {
+    engine::Engine::Current().RequestQuit();
+}
 
 UserGameContentTwo& Two() {
     return PlayerDataMgr::Instance().m_UserGameContentTwo;
@@ -90,8 +96,9 @@ void CZelmor::LogAdjustIPU_ECPMConfig(const std::string& ecpm) {
     }
     const std::optional<double> value = ParseDouble(ecpm);
     if (!value) {
-        // The platform layer confirms this tip by quitting the application.
-        NetTips::ShowCommonTip("数据异常，请重新启动！", 1, false);
+        // Confirming the tip quits: the player restarts with fresh data.
+        NetTips::ShowCommonTip("数据异常，请重新启动！", 1, false,
+                               engine::Action::Bind<&QuitApplication>());
         return;
     }
     if (*value >= b) {

@@ -1,5 +1,6 @@
 #include <string>
 #include <vector>
+#include "engine/core/Engine.h"
 
 #include "game/net/NetTips.h"
 #include "game/persistence/UserData.h"
@@ -72,6 +73,10 @@ TEST_F(CZelmorStatsTest, IpuRuleWithABadECPMAsksForARestart) {
     EXPECT_EQ(NetTips::Shown()[0].kind, NetTip::Kind::Common);
     EXPECT_EQ(NetTips::Shown()[0].text, "数据异常，请重新启动！");
     EXPECT_FALSE(NetTips::Shown()[0].closeable);
+    ASSERT_TRUE(NetTips::Shown()[0].confirm);
+    EXPECT_FALSE(engine::Engine::Current().quitRequested());
+    NetTips::Shown()[0].confirm();
+    EXPECT_TRUE(engine::Engine::Current().quitRequested());
 }
 
 TEST_F(CZelmorStatsTest, IpuListRulesCollectUpToTheirThreshold) {
