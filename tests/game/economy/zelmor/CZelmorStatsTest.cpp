@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
-#include "engine/core/Engine.h"
 
+#include "engine/core/Engine.h"
 #include "game/net/NetTips.h"
 #include "game/persistence/UserData.h"
 #include "tests/game/economy/zelmor/ZelmorFixture.h"
