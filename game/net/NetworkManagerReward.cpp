@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "game/analytics/CAnalytics.h"
@@ -55,6 +56,20 @@ void QuitApplication() {
     engine::Engine::Current().RequestQuit();
 }
 
+// The scene reward of a successful answer; nothing (after a red line) for a failed or unreadable
+// one.
+std::optional<SceneReward> ReadReward(const webRet& wrj, const char* what) {
+    if (!wrj.ok()) {
+        return std::nullopt;
+    }
+    try {
+        return ServerRecordFromJson<SceneReward>(wrj.records);
+    } catch (const std::exception& e) {
+        Tools::Debug(Color::Red, std::string(what) + " does not read: " + e.what());
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 void NetworkManager::SetNewSceneReward(const std::string& sceneCode,
@@ -76,20 +91,12 @@ void NetworkManager::ReadSceneReward(const std::string& sceneCode, const webRet&
                        : sceneCode == "real_withdrawal" ? "任务领取返回:{0}，code:{1},msg：{2}"
                                                         : "场景奖励返回:{0}，code:{1},msg：{2}";
     Tools::Debug(Color::Normal, AnswerLine(head, wrj));
-    SceneReward reward;
-    bool read = wrj.ok();
-    if (read) {
-        try {
-            reward = ServerRecordFromJson<SceneReward>(wrj.records);
-        } catch (const std::exception& e) {
-            Tools::Debug(Color::Red, std::string("scene reward does not read: ") + e.what());
-            read = false;
-        }
-    }
-    if (!read) {
+    const std::optional<SceneReward> answer = ReadReward(wrj, "scene reward");
+    if (!answer) {
         NetTips::ShowTextTip("奖励分发失败");
         return;
     }
+    const SceneReward& reward = *answer;
     PlayerDataMgr& data = PlayerDataMgr::Instance();
     if (sceneCode == "pop_reward") {
         const float value = static_cast<float>(reward.amount) * 0.0001f;
@@ -147,20 +154,12 @@ void NetworkManager::GetScheduleRedNum(engine::Delegate<void(float)> callback) {
 
 void NetworkManager::ReadScheduledGift(const webRet& wrj,
                                        const engine::Delegate<void(float)>& callback) {
-    SceneReward reward;
-    bool read = wrj.ok();
-    if (read) {
-        try {
-            reward = ServerRecordFromJson<SceneReward>(wrj.records);
-        } catch (const std::exception& e) {
-            Tools::Debug(Color::Red, std::string("gift answer does not read: ") + e.what());
-            read = false;
-        }
-    }
-    if (!read) {
+    const std::optional<SceneReward> answer = ReadReward(wrj, "gift answer");
+    if (!answer) {
         NetTips::ShowTextTip("奖励领取失败");
         return;
     }
+    const SceneReward& reward = *answer;
     const float value = static_cast<float>(reward.amount) / 10000.0f * ActualMultiplier() / 100.0f;
     CreditLocally(value);
     if (!callback.IsEmpty()) {
