@@ -36,6 +36,7 @@ int RunGame(const CommandLine& line) {
     desktop::Options options;
     options.frames = line.Number("frames", 0);
     options.screenshots = line.Text("screenshots");
+    options.adSeconds = line.Number("ad-seconds", 5);
     const int code = desktop::Run(options);
     if (code != desktop::kNoWindow) {
         return code;

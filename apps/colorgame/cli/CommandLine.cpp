@@ -19,7 +19,7 @@ struct ModeInfo {
 };
 
 constexpr std::array kModes{
-    ModeInfo{Mode::Game, "game", "colorgame [--frames N] [--screenshots DIR]",
+    ModeInfo{Mode::Game, "game", "colorgame [--frames N] [--screenshots DIR] [--ad-seconds N]",
              "the whole game in the window against the embedded sandbox; without a display "
              "(or when the window cannot be opened) the headless autoplay instead"},
     ModeInfo{Mode::Autoplay, "autoplay", "colorgame --headless --autoplay N",
@@ -71,6 +71,11 @@ const std::vector<OptionInfo>& Options() {
          Argument::Text,
          "DIR",
          "write DIR/NN-<screen>.png each time a new scene or top panel has settled",
+         {Mode::Game}},
+        {"ad-seconds",
+         Argument::Number,
+         "N",
+         "the countdown of a rewarded ad break in the window (default 5)",
          {Mode::Game}},
         {"autoplay", Argument::Number, "N", "play N pictures headless", {Mode::Autoplay}, true},
         {"offline", Argument::None, "", "the game screen without a server", {Mode::Offline}, true},
