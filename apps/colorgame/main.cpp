@@ -64,6 +64,8 @@ int RunMode(const CommandLine& line) {
             options.headless = line.headless;
             options.script = line.Text("script");
             options.frames = line.Number("frames", 0);
+            options.adBreakAt = line.Number("ad-break", 0);
+            options.lastFrame = line.Text("last-frame");
             return offline::Run(options);
         }
         case Mode::Paint: {

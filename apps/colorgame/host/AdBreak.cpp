@@ -67,6 +67,7 @@ void AdBreak::Build() {
     auto* canvas = node()->AddComponent<engine::ui::Canvas>();
     canvas->renderMode = engine::ui::RenderMode::ScreenSpaceOverlay;
     canvas->overrideSorting = true;
+    canvas->sortingLayer = kSortingLayer;
     canvas->sortingOrder = kSortingOrder;
     auto* scaler = node()->AddComponent<engine::ui::CanvasScaler>();
     scaler->referenceResolution = {1440, 2560};

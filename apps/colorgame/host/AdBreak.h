@@ -23,7 +23,9 @@ namespace colorgame {
 
 class AdBreak : public engine::Component {
 public:
-    // Drawn above the game's panels, whose orders count up from 0.
+    // Drawn above the game's canvases: their sorting layers stay below 10 and the panels'
+    // orders count up from 0.
+    static constexpr int kSortingLayer = 1000;
     static constexpr int kSortingOrder = 30000;
 
     // A hidden ad break on a node that outlives scene changes, in the current World.

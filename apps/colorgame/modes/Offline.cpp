@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/colorgame/host/AdBreakNetwork.h"
 #include "apps/colorgame/host/AppHost.h"
 #include "apps/colorgame/script/ScriptRunner.h"
 #include "engine/assets/AssetStore.h"
@@ -24,6 +25,7 @@
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
+#include "game/economy/ads/ZelmorAdListener.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Log.h"
@@ -230,6 +232,17 @@ void Say(const std::string& text) {
     std::fflush(stdout);
 }
 
+// A rewarded video, the main screen's banner and a native ad in the play screen's place (its
+// bottom left corner at (270, 30) from the screen's bottom left).
+void ShowAds(colorgame::AdBreakNetwork& ads, platform::Device& device) {
+    constexpr int kNativeWidth = 300;
+    constexpr int kNativeHeight = 100;
+    ads.ShowBanner();
+    ads.LoadNative(kNativeWidth, kNativeHeight);
+    ads.ShowNative(270, device.screenHeight() - 30 - kNativeHeight, kNativeWidth, kNativeHeight);
+    ads.ShowRewarded(static_cast<int>(GlobalEnum::AdsType::PassLevel));
+}
+
 int RunWindow(const Options& options) {
     colorgame::AppHost host(colorgame::AppHost::Options{});
     // The steps go to stdout, the game's log to its file only.
@@ -239,7 +252,19 @@ int RunWindow(const Options& options) {
     game.Start();
     Say("offline: the game screen over " +
         std::to_string(UiMainDataMgr::Instance().AllData().size()) + " sample pictures");
-    host.Run(options.frames);
+    colorgame::AdBreakNetwork ads(nullptr);
+    const AdNetworkInstall adInstall(ads);
+    int frame = 0;
+    host.Run(options.frames, [&] {
+        ++frame;
+        if (frame == options.adBreakAt) {
+            ShowAds(ads, host.platform().device());
+        }
+        if (frame == options.frames && !options.lastFrame.empty() &&
+            host.WriteScreen(options.lastFrame, true)) {
+            Say("offline: wrote " + options.lastFrame);
+        }
+    });
     UiMainDataMgr::Instance().SaveMainData();
     PaintRoot::Instance()->Clear();
     Say("saved; goodbye");

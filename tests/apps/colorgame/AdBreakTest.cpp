@@ -67,9 +67,12 @@ protected:
     AdBreakTest() {
         host.fakeDevice().width = 1440;
         host.fakeDevice().height = 2560;
-        // The game beneath: a screen-wide button on an ordinary canvas.
+        // The game beneath: a screen-wide button on a canvas of the game's top UI layer.
         engine::Node* canvas = engine::Node::Create("GameCanvas");
-        canvas->AddComponent<engine::ui::Canvas>()->sortingOrder = 200;
+        auto* gameCanvas = canvas->AddComponent<engine::ui::Canvas>();
+        gameCanvas->overrideSorting = true;
+        gameCanvas->sortingLayer = 5;
+        gameCanvas->sortingOrder = AdBreak::kSortingOrder + 1;
         canvas->AddComponent<engine::ui::CanvasScaler>();
         engine::ui::RectTransform::Ensure(canvas);
         gameButton = engine::Node::Create("GameButton", canvas);
