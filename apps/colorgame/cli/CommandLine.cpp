@@ -97,7 +97,7 @@ const std::vector<OptionInfo>& Options() {
          Argument::Text,
          "S",
          "commands run on the headless host (offline: wait, tap, taps, back, find, open, viewer, "
-         "screenshot; paint: select, tap, longpress, hint, zoom, wait, screenshot)",
+         "ad, screenshot; paint: select, tap, longpress, hint, zoom, wait, screenshot)",
          {Mode::Offline, Mode::Paint}},
         {"gallery",
          Argument::OptionalText,

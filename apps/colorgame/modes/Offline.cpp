@@ -13,6 +13,7 @@
 
 #include "apps/colorgame/host/AdBreakNetwork.h"
 #include "apps/colorgame/host/AppHost.h"
+#include "apps/colorgame/script/AdCommands.h"
 #include "apps/colorgame/script/ScriptRunner.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/AppPaths.h"
@@ -38,6 +39,7 @@
 #include "game/ui/PanelViewLoader.h"
 #include "game/ui/UIManager.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/headless/ScriptedAdNetwork.h"
 #include "platform/image/ImageCodecs.h"
 #include "platform/posix/PosixFiles.h"
 
@@ -215,6 +217,10 @@ int RunHeadless(const Options& options) {
         scriptOptions.opaqueScreenshots = true;
         colorgame::ScriptRunner script(host, scriptOptions);
         AddCommands(script, game);
+        // No server here: a video watched to the end fails for want of an impression.
+        platform::ScriptedAdNetwork ads(host.headlessHost().virtualClock(), nullptr);
+        const AdNetworkInstall adInstall(ads);
+        colorgame::AddAdCommands(script, ads);
         status = script.Run(options.script);
         PaintRoot::Instance()->Clear();
         host.headlessHost().RunFrames(1);
