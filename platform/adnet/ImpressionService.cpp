@@ -25,12 +25,12 @@ std::string FormEncode(const std::string& text) {
 }  // namespace
 
 std::shared_ptr<HttpCall> ImpressionService::Request(const std::string& unit,
-                                                     const std::string& ecpm, bool clicked) {
+                                                     const std::string& ecpm) {
     HttpRequest request;
     request.method = "POST";
     request.url = m_url;
     request.headers.push_back({"Content-Type", "application/x-www-form-urlencoded"});
-    request.body = "unit=" + FormEncode(unit) + "&clicked=" + (clicked ? "1" : "0");
+    request.body = "unit=" + FormEncode(unit);
     if (!ecpm.empty()) {
         request.body += "&ecpm=" + FormEncode(ecpm);
     }

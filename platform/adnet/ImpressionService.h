@@ -21,9 +21,9 @@ public:
 
     // Reports a completed video of ad unit `unit`; `ecpm` asks for that eCPM (empty: the
     // server's draw). The answer comes in a later Poll of the HTTP client.
-    std::shared_ptr<HttpCall> Request(const std::string& unit, const std::string& ecpm,
-                                      bool clicked);
-    // The impression of a finished call, or nothing when the server gave none.
+    std::shared_ptr<HttpCall> Request(const std::string& unit, const std::string& ecpm);
+    // The impression of a finished call, or nothing when the server gave none. Whether the
+    // video was clicked is the client's to say.
     static std::optional<RewardedImpression> Read(const HttpCall& call, bool clicked);
 
 private:

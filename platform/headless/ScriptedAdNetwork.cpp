@@ -76,7 +76,7 @@ void ScriptedAdNetwork::Advance(AdNetworkListener& listener) {
         return;
     }
     if (!video.impression) {
-        video.impression = m_impressions->Request(rewardedUnit, video.ad.ecpm, video.ad.clicked);
+        video.impression = m_impressions->Request(rewardedUnit, video.ad.ecpm);
         return;
     }
     if (!video.impression->IsDone()) {

@@ -56,7 +56,7 @@ void AdBreakNetwork::Ended(int adType, bool granted) {
     } else if (m_impressions == nullptr) {
         Push(Event::Kind::Failed, adType, kNoImpression);
     } else {
-        m_impression = m_impressions->Request(rewardedUnit, "", false);
+        m_impression = m_impressions->Request(rewardedUnit, "");
         m_impressionType = adType;
     }
 }
