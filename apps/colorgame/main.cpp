@@ -36,6 +36,7 @@ int RunGame(const CommandLine& line) {
     desktop::Options options;
     options.frames = line.Number("frames", 0);
     options.screenshots = line.Text("screenshots");
+    options.adSeconds = line.Number("ad-seconds", 5);
     const int code = desktop::Run(options);
     if (code != desktop::kNoWindow) {
         return code;
@@ -63,6 +64,8 @@ int RunMode(const CommandLine& line) {
             options.headless = line.headless;
             options.script = line.Text("script");
             options.frames = line.Number("frames", 0);
+            options.adBreakAt = line.Number("ad-break", 0);
+            options.lastFrame = line.Text("last-frame");
             return offline::Run(options);
         }
         case Mode::Paint: {

@@ -43,6 +43,15 @@ void ValidateEconomyRules(const EconomyRules& rules) {
         rules.piggyShare < 0 || rules.piggyShare > 1) {
         throw EconomyError("limits out of range");
     }
+    if (rules.adNetworkName.empty() || rules.adEcpmDraw.empty()) {
+        throw EconomyError("the ad network needs a name and at least one eCPM band");
+    }
+    for (const auto& band : rules.adEcpmDraw) {
+        if (!(band.min >= 0 && band.min <= band.max && band.max <= rules.maxEcpm) ||
+            band.weight <= 0) {
+            throw EconomyError("eCPM draw bands need 0 <= min <= max <= maxEcpm and a weight");
+        }
+    }
     for (const auto& scene : rules.scenes) {
         if (scene.unitsPerYuan != 100 && scene.unitsPerYuan != 10000) {
             throw EconomyError("scene " + scene.sceneCode + ": unitsPerYuan must be 100 or 10000");

@@ -45,6 +45,15 @@ struct ScenePrize {
 GAME_RECORD(ScenePrize, sceneCode, sceneName, id, qualifyNum, amount, unitsPerYuan, dailyLimit,
             lifeLimit)
 
+// One band of the simulated ad network's eCPM draw: a band is picked by weight, then an eCPM
+// uniformly inside it (to two decimals).
+struct EcpmDrawBand {
+    double min = 0;
+    double max = 0;
+    int weight = 1;
+};
+GAME_RECORD(EcpmDrawBand, min, max, weight)
+
 struct EconomyRules {
     // eCPM bands: reward cents = eCPM × netRatio of the band ÷ 10 (the share of one impression).
     std::vector<double> ecpmBandMin{0.00,  2.99,  6.99,   7.99,   8.99,   9.99,  11.99,
@@ -61,6 +70,12 @@ struct EconomyRules {
     // Extra coins frozen into the piggy bank per eCPM reward, as a share of it; released the
     // next day by "/account/yesterdayCoin/take".
     double piggyShare = 0.1;
+
+    // The simulated rewarded-video network: its name on every impression, the eCPM it pays
+    // and whether a client may ask for a given eCPM (the headless host's tests do).
+    std::string adNetworkName = "SandboxAds";
+    std::vector<EcpmDrawBand> adEcpmDraw{{50, 200, 6}, {200, 600, 3}, {600, 2000, 1}};
+    bool adAllowRequestedEcpm = true;
 
     std::int64_t withdrawMinCoins = 3000;  // 0.3 yuan
     int withdrawDailyCount = 3;
@@ -89,9 +104,9 @@ struct EconomyRules {
     };
 };
 GAME_RECORD(EconomyRules, ecpmBandMin, ecpmBandMax, netEcpmRatio, maxEcpm, minRewardCents,
-            maxRewardCents, dailyEcpmCapCents, piggyShare, withdrawMinCoins, withdrawDailyCount,
-            withdrawDailySumCoins, indulgeStatus, riskLevel, deviceRiskTags, ratioGears, scenes,
-            withdrawOptions)
+            maxRewardCents, dailyEcpmCapCents, piggyShare, adNetworkName, adEcpmDraw,
+            adAllowRequestedEcpm, withdrawMinCoins, withdrawDailyCount, withdrawDailySumCoins,
+            indulgeStatus, riskLevel, deviceRiskTags, ratioGears, scenes, withdrawOptions)
 
 class EconomyError : public std::runtime_error {
 public:

@@ -22,6 +22,14 @@ void ConfirmEcpm(ServerContext& context, const SignedCall& call, httplib::Respon
         Answer(res, SandboxCode::BadRequest, "奖励参数错误");
         return;
     }
+    // Only what the ad network signed is paid: a forged or altered impression earns nothing.
+    // The eCPM text is checked as sent, so "300" and "300.0" are different impressions.
+    if (!context.ads.Verify(transId, Field(call.form, EcpmRewardForm::networkName),
+                            Field(call.form, EcpmRewardForm::ecpm),
+                            Field(call.form, EcpmRewardForm::sign))) {
+        Answer(res, SandboxCode::BadImpression, "广告凭证无效");
+        return;
+    }
     const EcpmOutcome outcome = context.store.ConfirmEcpm(
         call.userId, transId, *ecpm, Field(call.form, EcpmRewardForm::adSlotId),
         Field(call.form, EcpmRewardForm::adType));

@@ -24,6 +24,8 @@ struct SandboxCode {
     static constexpr int BadSignature = 4010;
     static constexpr int BadToken = 4011;
     static constexpr int BadPackage = 4012;
+    // A rewarded-video impression the ad network did not sign (forged, altered or unknown).
+    static constexpr int BadImpression = 4013;
     static constexpr int Refused = 7100;
     static constexpr int Internal = 5000;
 };

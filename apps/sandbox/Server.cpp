@@ -46,7 +46,8 @@ ServerContext::ServerContext(ServerOptions opts)
       settings(options.settingsFile.empty() ? DeploymentSettings{}
                                             : LoadDeploymentSettings(options.settingsFile)),
       db(options.database),
-      store(db, options.economy, options.clock, settings.signingKeyOrders) {
+      store(db, options.economy, options.clock, settings.signingKeyOrders),
+      ads(options.economy, options.adSigningKey) {
     ValidateEconomyRules(options.economy);
     if (!options.catalogueDir.empty()) {
         catalogue = Catalogue::Load(options.catalogueDir);
@@ -177,6 +178,7 @@ int Server::Start(int port) {
     RegisterPageRoutes(http);
     RegisterApiRoutes(http, context);
     RegisterEconomyRoutes(http, context);
+    RegisterAdRoutes(http, context);
     RegisterServiceRoutes(http, context);
     if (context.options.adminEndpoint) {
         RegisterAdminRoutes(http, context);

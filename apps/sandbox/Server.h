@@ -36,6 +36,8 @@ struct ServerOptions {
     // Both set: serve HTTPS with this certificate and key (PEM files).
     std::filesystem::path tlsCertFile;
     std::filesystem::path tlsKeyFile;
+    // Key of the ad network's impression signatures; empty draws a fresh one at start.
+    std::string adSigningKey;
     // One line per request on stderr (secrets redacted).
     bool logRequests = false;
 };

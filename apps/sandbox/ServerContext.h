@@ -8,6 +8,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "apps/sandbox/AdService.h"
 #include "apps/sandbox/Catalogue.h"
 #include "apps/sandbox/Database.h"
 #include "apps/sandbox/Faults.h"
@@ -26,6 +27,7 @@ struct ServerContext {
     Store store;
     FaultTable faults;
     Catalogue catalogue;
+    AdService ads;
     std::string gameJson;
     nlohmann::json nicknames = nlohmann::json::array();
     nlohmann::json notices = nlohmann::json::array();
@@ -46,6 +48,7 @@ void RegisterContentRoutes(httplib::Server& server, ServerContext& context);
 void RegisterPageRoutes(httplib::Server& server);
 void RegisterApiRoutes(httplib::Server& server, ServerContext& context);
 void RegisterEconomyRoutes(httplib::Server& server, ServerContext& context);
+void RegisterAdRoutes(httplib::Server& server, ServerContext& context);
 void RegisterServiceRoutes(httplib::Server& server, ServerContext& context);
 void RegisterAdminRoutes(httplib::Server& server, ServerContext& context);
 

@@ -1,11 +1,12 @@
 // colorgame-sandbox: the local backend on its own.
 //   colorgame-sandbox --db FILE --port N [--assets DIR] [--catalogue DIR] [--settings FILE]
 //                     [--economy FILE] [--threads N] [--rotate N] [--admin] [--log]
-//                     [--tls-cert FILE --tls-key FILE]
+//                     [--tls-cert FILE --tls-key FILE] [--ad-key-file FILE]
 //   colorgame-sandbox --db FILE --check-ledger
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ int Usage() {
     std::cerr << "usage: colorgame-sandbox --db FILE --port N [--assets DIR] [--catalogue DIR]\n"
                  "         [--settings FILE] [--economy FILE] [--threads N] [--rotate N]\n"
                  "         [--admin] [--log] [--tls-cert FILE --tls-key FILE]\n"
+                 "         [--ad-key-file FILE]\n"
                  "       colorgame-sandbox --db FILE --check-ledger\n";
     return 2;
 }
@@ -103,6 +105,14 @@ int main(int argc, char** argv) {
                 options.economy = sandbox::LoadEconomyRules(value());
             } catch (const std::exception& error) {
                 std::cerr << error.what() << '\n';
+                return 1;
+            }
+        } else if (arg == "--ad-key-file") {
+            // The ad network's signing key, kept across restarts; without it one is drawn.
+            std::ifstream file(value());
+            std::getline(file, options.adSigningKey);
+            if (!file && options.adSigningKey.empty()) {
+                std::cerr << "colorgame-sandbox: cannot read the ad key file\n";
                 return 1;
             }
         } else if (arg == "--tls-cert") {

@@ -34,6 +34,10 @@ class AdNetwork {
 public:
     virtual ~AdNetwork() = default;
     virtual void SetListener(AdNetworkListener* listener) = 0;
+    // Delivers what happened since the last frame to the listener; the host's frame loop calls
+    // it once per frame on the main thread. A phone SDK that posts its own callbacks to the
+    // main thread has nothing to do here.
+    virtual void Poll() {}
     // `adType` is the game's ad kind (its integer value); it comes back in the callbacks.
     virtual void ShowRewarded(int adType) = 0;
     virtual void ShowInterstitial(const std::string& adType) = 0;

@@ -19,13 +19,14 @@ struct ModeInfo {
 };
 
 constexpr std::array kModes{
-    ModeInfo{Mode::Game, "game", "colorgame [--frames N] [--screenshots DIR]",
+    ModeInfo{Mode::Game, "game", "colorgame [--frames N] [--screenshots DIR] [--ad-seconds N]",
              "the whole game in the window against the embedded sandbox; without a display "
              "(or when the window cannot be opened) the headless autoplay instead"},
     ModeInfo{Mode::Autoplay, "autoplay", "colorgame --headless --autoplay N",
              "the headless autoplay: consent, login, the real-name check and N pictures painted"},
     ModeInfo{Mode::Offline, "offline",
-             "colorgame --offline [--frames N] | --offline --headless --script S",
+             "colorgame --offline [--frames N] [--ad-break N] [--last-frame FILE] | --offline "
+             "--headless --script S",
              "the game screen over the sample catalogue, without any server"},
     ModeInfo{Mode::Paint, "paint",
              "colorgame --paint FILE.jvg --base DI.png [--frames N] [--headless --script S]",
@@ -72,6 +73,22 @@ const std::vector<OptionInfo>& Options() {
          "DIR",
          "write DIR/NN-<screen>.png each time a new scene or top panel has settled",
          {Mode::Game}},
+        {"ad-seconds",
+         Argument::Number,
+         "N",
+         "the countdown of a rewarded ad break in the window (default 5)",
+         {Mode::Game}},
+        {"ad-break",
+         Argument::Number,
+         "N",
+         "in the window: a rewarded ad break over the game after N frames, with the banner and "
+         "native placeholders",
+         {Mode::Offline}},
+        {"last-frame",
+         Argument::Text,
+         "FILE",
+         "in the window: the last frame as PNG",
+         {Mode::Offline}},
         {"autoplay", Argument::Number, "N", "play N pictures headless", {Mode::Autoplay}, true},
         {"offline", Argument::None, "", "the game screen without a server", {Mode::Offline}, true},
         {"paint", Argument::Text, "FILE.jvg", "the picture to paint", {Mode::Paint}, true},
@@ -80,7 +97,7 @@ const std::vector<OptionInfo>& Options() {
          Argument::Text,
          "S",
          "commands run on the headless host (offline: wait, tap, taps, back, find, open, viewer, "
-         "screenshot; paint: select, tap, longpress, hint, zoom, wait, screenshot)",
+         "ad, screenshot; paint: select, tap, longpress, hint, zoom, wait, screenshot)",
          {Mode::Offline, Mode::Paint}},
         {"gallery",
          Argument::OptionalText,

@@ -15,6 +15,7 @@
 #include "game/account/tips/CommonTipsPanel.h"
 #include "game/catalogue/MainItemData.h"
 #include "game/coloring/scene/PaintRoot.h"
+#include "game/economy/ads/ZelmorAdListener.h"
 #include "game/economy/props/GetPropsPanel.h"
 #include "game/framework/utils/Log.h"
 #include "game/net/NetworkManager.h"
@@ -28,6 +29,7 @@
 #include "game/ui/UIManager.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/headless/ScriptedAdNetwork.h"
 #include "platform/hostbridge/ScriptedHostBridge.h"
 
 namespace autoplay {
@@ -289,6 +291,9 @@ bool PaintOne(Runner& run, platform::HeadlessHost& host, int index) {
 int Play(const Options& options, colorgame::AppHost& app, bool& stopped) {
     platform::HeadlessHost& host = app.headlessHost();
     colorgame::GameSession session(Step);
+    // Every rewarded video is watched to the end, on the virtual clock, at the sandbox's eCPM.
+    platform::ScriptedAdNetwork ads(host.virtualClock(), &session.impressions());
+    const AdNetworkInstall adInstall(ads);
     platform::ScriptedHostBridge bridge(host.hostActivity());
     bridge.approvedCode = session.accountCode();
     bridge.show = [](const std::string& text) { Step("host agreement dialog: " + text); };

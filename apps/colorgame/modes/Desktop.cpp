@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "apps/colorgame/host/AdBreakNetwork.h"
 #include "apps/colorgame/host/AppHost.h"
 #include "apps/colorgame/session/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "game/economy/ads/ZelmorAdListener.h"
 #include "game/framework/utils/Log.h"
 #include "game/ui/UIManager.h"
 #include "platform/sdl/SdlHostBridge.h"
@@ -122,6 +124,9 @@ private:
 int Play(const Options& options, colorgame::AppHost& host, platform::SdlHostBridge& bridge) {
     colorgame::GameSession session(Say);
     bridge.approvedCode = session.accountCode();
+    // Rewarded videos are ad breaks drawn over the game; the sandbox signs their impressions.
+    colorgame::AdBreakNetwork ads(&session.impressions(), options.adSeconds);
+    const AdNetworkInstall adInstall(ads);
     session.LoadBootScenes();
 
     ScreenRecorder recorder(host, options.screenshots);

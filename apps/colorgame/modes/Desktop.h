@@ -11,6 +11,7 @@ namespace desktop {
 struct Options {
     int frames = 0;           // stop after this many frames (0: play until quit)
     std::string screenshots;  // folder for a PNG of each new screen (empty: none)
+    double adSeconds = 5.0;   // the countdown of a rewarded ad break
 };
 
 // Returned by Run when no window could be opened (nothing was started).

@@ -11,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/colorgame/host/AdBreakNetwork.h"
 #include "apps/colorgame/host/AppHost.h"
+#include "apps/colorgame/script/AdCommands.h"
 #include "apps/colorgame/script/ScriptRunner.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/AppPaths.h"
@@ -24,6 +26,7 @@
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
+#include "game/economy/ads/ZelmorAdListener.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Log.h"
@@ -36,6 +39,7 @@
 #include "game/ui/PanelViewLoader.h"
 #include "game/ui/UIManager.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/headless/ScriptedAdNetwork.h"
 #include "platform/image/ImageCodecs.h"
 #include "platform/posix/PosixFiles.h"
 
@@ -213,6 +217,10 @@ int RunHeadless(const Options& options) {
         scriptOptions.opaqueScreenshots = true;
         colorgame::ScriptRunner script(host, scriptOptions);
         AddCommands(script, game);
+        // No server here: a video watched to the end fails for want of an impression.
+        platform::ScriptedAdNetwork ads(host.headlessHost().virtualClock(), nullptr);
+        const AdNetworkInstall adInstall(ads);
+        colorgame::AddAdCommands(script, ads);
         status = script.Run(options.script);
         PaintRoot::Instance()->Clear();
         host.headlessHost().RunFrames(1);
@@ -230,6 +238,17 @@ void Say(const std::string& text) {
     std::fflush(stdout);
 }
 
+// A rewarded video, the main screen's banner and a native ad in the play screen's place (its
+// bottom left corner at (270, 30) from the screen's bottom left).
+void ShowAds(colorgame::AdBreakNetwork& ads, platform::Device& device) {
+    constexpr int kNativeWidth = 300;
+    constexpr int kNativeHeight = 100;
+    ads.ShowBanner();
+    ads.LoadNative(kNativeWidth, kNativeHeight);
+    ads.ShowNative(270, device.screenHeight() - 30 - kNativeHeight, kNativeWidth, kNativeHeight);
+    ads.ShowRewarded(static_cast<int>(GlobalEnum::AdsType::PassLevel));
+}
+
 int RunWindow(const Options& options) {
     colorgame::AppHost host(colorgame::AppHost::Options{});
     // The steps go to stdout, the game's log to its file only.
@@ -239,7 +258,19 @@ int RunWindow(const Options& options) {
     game.Start();
     Say("offline: the game screen over " +
         std::to_string(UiMainDataMgr::Instance().AllData().size()) + " sample pictures");
-    host.Run(options.frames);
+    colorgame::AdBreakNetwork ads(nullptr);
+    const AdNetworkInstall adInstall(ads);
+    int frame = 0;
+    host.Run(options.frames, [&] {
+        ++frame;
+        if (frame == options.adBreakAt) {
+            ShowAds(ads, host.platform().device());
+        }
+        if (frame == options.frames && !options.lastFrame.empty() &&
+            host.WriteScreen(options.lastFrame, true)) {
+            Say("offline: wrote " + options.lastFrame);
+        }
+    });
     UiMainDataMgr::Instance().SaveMainData();
     PaintRoot::Instance()->Clear();
     Say("saved; goodbye");

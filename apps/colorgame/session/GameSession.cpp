@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "apps/sandbox/AdService.h"
 #include "apps/sandbox/Server.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/AppPaths.h"
@@ -70,6 +71,8 @@ GameSession::GameSession(Log log) : m_log(std::move(log)) {
     StartServer();
 
     CWebRequest::InstallHttpClient(&m_client, &m_codec);
+    m_impressions = std::make_unique<platform::ImpressionService>(
+        m_client, globalData::formalUrl() + sandbox::kAdImpressionPath);
     engine::AssetStore::Current().SetImageCodec(&m_codec);
     PictureLoader::Install(&m_client, &m_codec);
     CSaveImage::SetCodec(&m_codec);

@@ -2,12 +2,14 @@
 // What every host of the whole game sets up around it and takes down after it: the stores in
 // the data directory, the deployment settings, the embedded sandbox backend (unless the
 // settings name a server), the HTTP client, the image codecs, the palette and the analytics
-// log (analytics.log in the data directory, so a play's funnel can be read afterwards).
+// log (analytics.log in the data directory, so a play's funnel can be read afterwards), and the
+// link to the ad network's server that the host's ad network gets its impressions from.
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/adnet/ImpressionService.h"
 #include "platform/analytics/AnalyticsSinks.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/image/ImageCodecs.h"
@@ -35,6 +37,9 @@ public:
 
     platform::CurlHttpClient& client() { return m_client; }
     platform::StdImageCodec& codec() { return m_codec; }
+    // The ad network's server link (the sandbox's ad service, or the named server's), for the
+    // host's ad network.
+    platform::ImpressionService& impressions() { return *m_impressions; }
     // The embedded backend, or null when the settings name a server.
     sandbox::Server* server() { return m_server.get(); }
 
@@ -55,6 +60,7 @@ private:
     std::unique_ptr<sandbox::Server> m_server;
     platform::StdImageCodec m_codec;
     platform::CurlHttpClient m_client;
+    std::unique_ptr<platform::ImpressionService> m_impressions;
     std::string m_accountCode;
     bool m_shutDown = false;
 };

@@ -30,4 +30,7 @@ struct EcpmRewardForm {
     static constexpr const char* adSlotId = "adSlotId";  // ad unit
     static constexpr const char* adType = "adType";      // reward kind name
     static constexpr const char* adClick = "adClick";    // 1 when the video was clicked
+    // The ad network's name and its signature over transId, networkName and ecpm.
+    static constexpr const char* networkName = "networkName";
+    static constexpr const char* sign = "sign";
 };

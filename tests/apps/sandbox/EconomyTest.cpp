@@ -53,7 +53,7 @@ protected:
     Reply Confirm(Client& client, const std::string& transId, const std::string& ecpm) {
         return client.PostForm(
             "/ecpm/reward/multiple/v2",
-            {{"ecpm", ecpm}, {"transId", transId}, {"adSlotId", "slot1"}, {"adType", "PassLevel"}});
+            SignedVideo(transId, ecpm, {{"adSlotId", "slot1"}, {"adType", "PassLevel"}}));
     }
     double Available(Client& client) {
         return client.Get("/accountV2/info").Records().at("cashWithdrawAvailable").get<double>();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/sandbox/AdService.h"
 #include "apps/sandbox/IdentityNumber.h"
 #include "apps/sandbox/Server.h"
 #include "engine/core/AppPaths.h"
@@ -30,6 +31,9 @@
 #include "tests/support/DataDirectory.h"
 
 namespace {
+
+// The ad network's key here, so that the test can sign its own impressions.
+constexpr const char* kAdKey = "transport-test-ad-key";
 
 class GameTransportTest : public ::testing::Test {
 protected:
@@ -56,6 +60,7 @@ protected:
             options.settingsFile = settingsFile;
         }
         options.threads = 4;
+        options.adSigningKey = kAdKey;
         server = std::make_unique<sandbox::Server>(options);
         server->Start(0);
         const DeploymentSettings settings = server->ClientSettings(DeploymentSettings{});
@@ -124,7 +129,12 @@ TEST_F(GameTransportTest, SignedRequestsRewardsAndContentRoundTrip) {
     ASSERT_EQ(bubble.code, 6000) << bubble.msg;
     EXPECT_EQ(RecordFromJson<SceneReward>(bubble.records).amount, 3000);
 
-    const NetParams video{{EcpmRewardForm::ecpm, "200"}, {EcpmRewardForm::transId, "game-tx-1"}};
+    const std::string network = sandbox::EconomyRules{}.adNetworkName;
+    const NetParams video{
+        {EcpmRewardForm::ecpm, "200"},
+        {EcpmRewardForm::transId, "game-tx-1"},
+        {EcpmRewardForm::networkName, network},
+        {EcpmRewardForm::sign, sandbox::SignImpression(kAdKey, "game-tx-1", network, "200")}};
     const webRet reward = Post(NetUrl::sigmobToken, video);
     ASSERT_EQ(reward.code, 6000) << reward.msg;
     EXPECT_EQ(RecordFromJson<SetRedRewardV2>(reward.records).amount, 10);

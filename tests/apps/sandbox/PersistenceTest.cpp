@@ -15,9 +15,7 @@ TEST_F(PersistenceTest, AccountsSessionsAndContentSurviveARestart) {
     options.database = (folder / "sandbox.db").string();
     Start(options);
     Client client = LoggedIn("nina");
-    ASSERT_EQ(
-        client.PostForm("/ecpm/reward/multiple/v2", {{"ecpm", "200"}, {"transId", "x1"}}).Code(),
-        6000);
+    ASSERT_EQ(client.PostForm("/ecpm/reward/multiple/v2", SignedVideo("x1", "200")).Code(), 6000);
     const std::string record = R"({"TotalFinishNum":3,"note":"a&b=c"})";
     ASSERT_EQ(client.PostForm("/user/content/update", {{"content2", record}}).Code(), 6000);
     const int port = server->Port();
@@ -31,7 +29,7 @@ TEST_F(PersistenceTest, AccountsSessionsAndContentSurviveARestart) {
     ASSERT_EQ(account.Code(), 6000) << account.text;
     EXPECT_NEAR(account.Records().at("cashWithdrawAvailable").get<double>(), 0.10, 1e-6);
     EXPECT_EQ(client.Get("/user/content/infoV2").Records().at("content2"), record);
-    EXPECT_EQ(client.PostForm("/ecpm/reward/multiple/v2", {{"ecpm", "200"}, {"transId", "x1"}})
+    EXPECT_EQ(client.PostForm("/ecpm/reward/multiple/v2", SignedVideo("x1", "200"))
                   .Records()
                   .at("amount"),
               10);

@@ -7,10 +7,27 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/sandbox/AdService.h"
 #include "apps/sandbox/Server.h"
 #include "tests/apps/sandbox/SandboxTestClient.h"
 
 namespace sandbox_test {
+
+// The ad network's key in the tests, so that they can sign impressions of their own choosing.
+inline constexpr const char* kTestAdKey = "sandbox-test-ad-key";
+
+// The confirmation form of a rewarded video the network signed, plus `extra` fields.
+inline std::vector<std::pair<std::string, std::string>> SignedVideo(
+    const std::string& transId, const std::string& ecpm,
+    std::vector<std::pair<std::string, std::string>> extra = {}) {
+    const std::string network = sandbox::EconomyRules{}.adNetworkName;
+    extra.insert(extra.begin(),
+                 {{"ecpm", ecpm},
+                  {"transId", transId},
+                  {"networkName", network},
+                  {"sign", sandbox::SignImpression(kTestAdKey, transId, network, ecpm)}});
+    return extra;
+}
 
 class SandboxTest : public ::testing::Test {
 protected:
@@ -25,6 +42,7 @@ protected:
         options.clock = clock.AsClock();
         options.threads = 4;
         options.tokenRotateEvery = 0;
+        options.adSigningKey = kTestAdKey;
         return options;
     }
 

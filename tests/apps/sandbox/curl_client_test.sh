@@ -13,10 +13,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+head -c 24 /dev/urandom | base64 >"$work/ad.key"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_server() {
-  exec 3< <(exec "$bin" --db "$work/sandbox.db" --port 0 --assets "$assets" 2>&1)
+  exec 3< <(exec "$bin" --db "$work/sandbox.db" --port 0 --assets "$assets" \
+                 --ad-key-file "$work/ad.key" 2>&1)
   pid=$!
   local line
   read -r -t 30 line <&3 || fail "server did not start"
@@ -87,7 +89,13 @@ body=$(signed GET /user/info "$(q '')")
 [[ $(code_of "$body") == 4011 ]] || fail "unknown token accepted: $body"
 token=$saved
 
-form="ecpm=200&transId=curl-tx-1&adSlotId=s1&adType=PassLevel"
+# A video watched to the end: the ad network signs the impression that the reward form carries.
+video() {
+  local body; body=$(curl -s -X POST "$base/adnet/rewarded/impression" --data "unit=s1&ecpm=$1")
+  printf 'ecpm=%s&transId=%s&networkName=%s&sign=%s' "$(field ecpm "$body")" \
+    "$(field transId "$body")" "$(field networkName "$body")" "$(field sign "$body")"
+}
+form="$(video 200)&adSlotId=s1&adType=PassLevel"
 body=$(signed POST /ecpm/reward/multiple/v2 "$(q '')" "$form")
 [[ $(field amount "$body") == 10 ]] || fail "reward: $body"
 body=$(signed POST /ecpm/reward/multiple/v2 "$(q '')" "$form")
@@ -98,7 +106,7 @@ body=$(signed GET /accountV2/info "$(q '')")
 gear=$(field id "$(signed GET /scene/getUserCurrentRatio "$(q '')")")
 body=$(signed GET /accountV2/ecpm/withdraw/all "$(q '')&withdrawCode=$gear")
 [[ $(field msg "$body") == once_withdrawable_low_limit ]] || fail "small withdrawal: $body"
-signed POST /ecpm/reward/multiple/v2 "$(q '')" "ecpm=2000&transId=curl-tx-2" >/dev/null
+signed POST /ecpm/reward/multiple/v2 "$(q '')" "$(video 2000)" >/dev/null
 body=$(signed GET /accountV2/ecpm/withdraw/all "$(q '')&withdrawCode=$gear")
 [[ $(code_of "$body") == 6000 ]] || fail "withdrawal refused: $body"
 
