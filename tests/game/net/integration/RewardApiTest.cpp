@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/sandbox/AdService.h"
 #include "apps/sandbox/Economy.h"
 #include "apps/sandbox/Server.h"
 #include "game/framework/config/PathConfig.h"
@@ -18,11 +19,15 @@ namespace {
 
 using AdsType = GlobalEnum::AdsType;
 
+// The ad network's key in these tests, so that they can sign impressions of their own.
+constexpr const char* kAdKey = "reward-api-test-ad-key";
+
 class RewardApiTest : public NetTest {
 protected:
     void SetUp() override {
         auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
         options.threads = 4;
+        options.adSigningKey = kAdKey;
         server = std::make_unique<sandbox::Server>(options);
         server->Start(0);
         DeploymentSettings::Current() = server->ClientSettings(DeploymentSettings::Current());
@@ -89,9 +94,13 @@ protected:
         return found;
     }
 
+    // The confirmation form of a video the network signed.
     static NetParams ImpressionForm(const std::string& transId) {
+        const std::string network = sandbox::EconomyRules{}.adNetworkName;
         return {{EcpmRewardForm::ecpm, "500"},
                 {EcpmRewardForm::transId, transId},
+                {EcpmRewardForm::networkName, network},
+                {EcpmRewardForm::sign, sandbox::SignImpression(kAdKey, transId, network, "500")},
                 {EcpmRewardForm::adSlotId, "slot-7"},
                 {EcpmRewardForm::adType, "PassLevel"},
                 {EcpmRewardForm::adClick, "0"}};
