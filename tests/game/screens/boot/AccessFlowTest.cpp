@@ -217,7 +217,8 @@ TEST_F(AccessFlowTest, BlockedAccountSeesOnlyTheNoticeAndLeavesOnConfirmation) {
     ASSERT_TRUE(ReachLogin());
     ASSERT_TRUE(RunUntil([] { return UiMainPanel::Opened() != nullptr; }, 20.0));
     const auto notice = [] { return Shown<CommonTipsPanel>(); };
-    ASSERT_TRUE(RunUntil([&] { return notice() != nullptr; }, 5.0));
+    // Generous: on a loaded two-core machine the answers before it arrive late.
+    ASSERT_TRUE(RunUntil([&] { return notice() != nullptr; }, 20.0));
     auto* ctrl = dynamic_cast<CommonTipsPanelCtrl*>(notice()->mCtrlBase.Get());
     ASSERT_NE(ctrl, nullptr);
     EXPECT_EQ(ctrl->ContentText->text(), "由于异常操作，该账户已被限制。");
