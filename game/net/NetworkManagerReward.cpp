@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/analytics/CAnalytics.h"
+#include "game/framework/config/AdPositions.h"
 #include "game/framework/config/EnumName.h"
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/config/PathConfig.h"
@@ -208,7 +209,7 @@ void NetworkManager::RewardAdECPMValidBack(const SetRedRewardV2& packet) {
     const std::string adName(EnumName(adType));
 
     const double ecpm = EcpmNumber(PathConfig::rewardEcpmNum());
-    analytics.OnRewardShow(adName, 1);
+    analytics.OnRewardShow(AdShowPosition(adType), 1);
 
     CWebRequest* web = CWebRequest::Instance();
     const bool highEcpm = web && web->Config && web->Config->isOpenHighEcpm == "true";
