@@ -22,35 +22,23 @@
 #include "game/persistence/PlayerDataMgr.h"
 #include "platform/adnet/ImpressionService.h"
 #include "platform/headless/ScriptedAdNetwork.h"
-#include "tests/game/net/NetFixture.h"
+#include "tests/game/net/SandboxNetFixture.h"
 
 namespace {
 
 using AdsType = GlobalEnum::AdsType;
 using Outcome = platform::ScriptedAd::Outcome;
 
-class RewardFlowTest : public NetTest {
+class RewardFlowTest : public SandboxNetTest {
 protected:
     void SetUp() override {
         auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
         options.threads = 4;
-        server = std::make_unique<sandbox::Server>(options);
-        server->Start(0);
-        DeploymentSettings::Current() = server->ClientSettings(DeploymentSettings::Current());
-        const DeploymentSettings& settings = DeploymentSettings::Current();
-        globalData::formalUrl() = settings.formalUrl;
-        globalData::briselResUrl() = settings.briselResUrl;
-        globalData::MobDNAUrlHead() = settings.MobDNAUrlHead;
-        globalData::resUrl() = settings.resUrl + "_android";
-        configJson::lan_sys() = "zh_android";
-
-        bool configured = false;
-        Run(web().HttpCdnConfigGet(
-            globalData::resUrl() + "/game.json?t=",
-            engine::Action::Keyed(this, [&configured] { configured = true; })));
-        ASSERT_TRUE(configured);
-        net().WxLogin("acct-reward-flow");
-        ASSERT_TRUE(RunUntil([&] { return net().StartUpComplete(); }));
+        StartSandbox(options);
+        LogIn("acct-reward-flow");
+        if (HasFatalFailure()) {
+            return;
+        }
         Settle();
         NetTips::Shown().clear();
 
@@ -67,7 +55,6 @@ protected:
         install.reset();
         if (server) {
             EXPECT_TRUE(server->Data().CheckLedger().empty());
-            server->Stop();
         }
     }
 
@@ -98,7 +85,6 @@ protected:
         EXPECT_FLOAT_EQ(LocalBalance(), sandbox::CoinsToYuan(LedgerCoins()));
     }
 
-    std::unique_ptr<sandbox::Server> server;
     std::unique_ptr<platform::ImpressionService> impressions;
     std::unique_ptr<platform::ScriptedAdNetwork> network;
     std::unique_ptr<AdNetworkInstall> install;

@@ -13,7 +13,7 @@
 #include "game/net/NetTips.h"
 #include "game/net/protocol/ServiceForms.h"
 #include "game/persistence/PlayerDataMgr.h"
-#include "tests/game/net/NetFixture.h"
+#include "tests/game/net/SandboxNetFixture.h"
 
 namespace {
 
@@ -22,29 +22,17 @@ using AdsType = GlobalEnum::AdsType;
 // The ad network's key in these tests, so that they can sign impressions of their own.
 constexpr const char* kAdKey = "reward-api-test-ad-key";
 
-class RewardApiTest : public NetTest {
+class RewardApiTest : public SandboxNetTest {
 protected:
     void SetUp() override {
         auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
         options.threads = 4;
         options.adSigningKey = kAdKey;
-        server = std::make_unique<sandbox::Server>(options);
-        server->Start(0);
-        DeploymentSettings::Current() = server->ClientSettings(DeploymentSettings::Current());
-        const DeploymentSettings& settings = DeploymentSettings::Current();
-        globalData::formalUrl() = settings.formalUrl;
-        globalData::briselResUrl() = settings.briselResUrl;
-        globalData::MobDNAUrlHead() = settings.MobDNAUrlHead;
-        globalData::resUrl() = settings.resUrl + "_android";
-        configJson::lan_sys() = "zh_android";
-
-        bool configured = false;
-        Run(web().HttpCdnConfigGet(
-            globalData::resUrl() + "/game.json?t=",
-            engine::Action::Keyed(this, [&configured] { configured = true; })));
-        ASSERT_TRUE(configured);
-        net().WxLogin("acct-reward-api");
-        ASSERT_TRUE(RunUntil([&] { return net().StartUpComplete(); }));
+        StartSandbox(options);
+        LogIn("acct-reward-api");
+        if (HasFatalFailure()) {
+            return;
+        }
         Settle();
         net().getSceneGetUserCurrentRatio();
         Settle();
@@ -66,12 +54,6 @@ protected:
                 }
             }));
     }
-    void TearDown() override {
-        if (server) {
-            server->Stop();
-        }
-    }
-
     NetworkManager& net() { return NetworkManager::Instance(); }
     PlayerDataMgr& data() { return PlayerDataMgr::Instance(); }
     float LocalBalance() { return data().m_UserAccountInfoData.userAmount(); }
@@ -106,7 +88,6 @@ protected:
                 {EcpmRewardForm::adClick, "0"}};
     }
 
-    std::unique_ptr<sandbox::Server> server;
     std::vector<float> shownValues;
     std::vector<webRet> answers;
 };
