@@ -120,10 +120,6 @@ void CZelmor::startVibrator(long milliseconds) {
     }
 }
 
-void CZelmor::ShowNativeAD() {
-    RequestPermissions(engine::Action::Keyed(this, [] {}));
-}
-
 void CZelmor::InitSdk() {
     sdkStarted = true;
     Tools::Debug(Color::Normal, "InitSdk");

@@ -125,11 +125,12 @@ public:
     virtual int isDyInstall() { return 0; }
     void SetWxInstalled(bool installed) { m_wxInstalled = installed; }
 
-    // --- Native ads: this platform has no ad network yet, so none is ever ready -------------
-    virtual void LoadNativeAD() { ++m_nativeLoads; }
+    // --- Native ads, through the installed ad network (none ready without one) ---------------
+    // The area is a band across the lower screen, over the mask of the panel that shows it.
+    virtual void LoadNativeAD();
     virtual void ShowNativeAD();
-    virtual void HideNative() {}
-    virtual bool IsAvailableNative() { return false; }
+    virtual void HideNative();
+    virtual bool IsAvailableNative();
     int nativeLoads() const { return m_nativeLoads; }
     virtual void LoadNative(int width, int height) { (void)width, (void)height; }
     virtual void ShowNative(int x, int y, int index) { (void)x, (void)y, (void)index; }

@@ -89,6 +89,55 @@ void CZelmor::OnHideBanner() {
     }
 }
 
+namespace {
+
+// The native ad's band in screen pixels, origin top left: the screen's width less a margin, a
+// fifth of its height, above the bottom.
+struct NativeArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+NativeArea NativeAdArea() {
+    constexpr int kMargin = 40;
+    constexpr int kBottomGap = 120;
+    const platform::Device* device = HostDevice();
+    if (device == nullptr) {
+        return {};
+    }
+    const int width = device->screenWidth() - 2 * kMargin;
+    const int height = device->screenHeight() / 5;
+    return {kMargin, device->screenHeight() - height - kBottomGap, width, height};
+}
+
+}  // namespace
+
+void CZelmor::LoadNativeAD() {
+    ++m_nativeLoads;
+    if (m_adNetwork) {
+        const NativeArea area = NativeAdArea();
+        m_adNetwork->LoadNative(area.width, area.height);
+    }
+}
+
+void CZelmor::ShowNativeAD() {
+    RequestPermissions(engine::Action::Keyed(this, [this] {
+        if (m_adNetwork) {
+            const NativeArea area = NativeAdArea();
+            m_adNetwork->ShowNative(area.x, area.y, area.width, area.height);
+        }
+    }));
+}
+
+void CZelmor::HideNative() {
+    if (m_adNetwork) {
+        m_adNetwork->HideNative();
+    }
+}
+
+bool CZelmor::IsAvailableNative() {
+    return m_adNetwork != nullptr && m_adNetwork->IsNativeReady();
+}
+
 int CZelmor::pixel2Dp(int p) {
     const platform::Device* device = HostDevice();
     const float dpi = device ? device->dpi() : 0.0f;

@@ -20,10 +20,13 @@ struct RecordingNetwork : platform::AdNetwork {
     void ShowInterstitial(const std::string&) override {}
     void ShowBanner() override { ++bannerShows; }
     void HideBanner() override { ++bannerHides; }
-    void LoadNative(int, int) override {}
-    bool IsNativeReady() const override { return false; }
-    void ShowNative(int, int, int, int) override {}
-    void HideNative() override {}
+    bool nativeReady = false;
+    int nativeShows = 0;
+    int nativeHides = 0;
+    void LoadNative(int, int) override { nativeReady = true; }
+    bool IsNativeReady() const override { return nativeReady; }
+    void ShowNative(int, int, int, int) override { ++nativeShows; }
+    void HideNative() override { ++nativeHides; }
 };
 
 struct CZelmorPacingTest : ZelmorTest {
@@ -80,6 +83,19 @@ TEST_F(CZelmorPacingTest, RequestAndBannerReachTheNetwork) {
     zelmor->OnHideBanner();
     EXPECT_EQ(network.bannerShows, 1);
     EXPECT_EQ(network.bannerHides, 1);
+}
+
+TEST_F(CZelmorPacingTest, NativeAdsReachTheNetworkAfterThePermissionRequest) {
+    EXPECT_FALSE(zelmor->IsAvailableNative());
+    zelmor->LoadNativeAD();
+    ASSERT_TRUE(zelmor->IsAvailableNative());
+    // The first permission request of an installation waits for the platform's dialog.
+    zelmor->ShowNativeAD();
+    EXPECT_EQ(network.nativeShows, 0);
+    zelmor->ShowNativeAD();
+    EXPECT_EQ(network.nativeShows, 1);
+    zelmor->HideNative();
+    EXPECT_EQ(network.nativeHides, 1);
 }
 
 TEST_F(CZelmorPacingTest, InterstitialAfterAVideoFollowsTheSwitch) {
