@@ -175,9 +175,10 @@ protected:
             host->RunFrames(1);
             bridge->Pump();
             if (client->pending() > 0) {
-                // Give the loopback server real time: on a loaded machine the virtual clock
-                // must not run past the game's time-outs before the answers can arrive.
-                client->WaitForActivity(20);
+                // Give the loopback server real time: on a loaded machine (two cores, the
+                // sanitizer build) the virtual clock must not run past the game's time-outs
+                // before the answers can arrive. The wait ends at the first socket activity.
+                client->WaitForActivity(250);
             }
         }
         return done();
