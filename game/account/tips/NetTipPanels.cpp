@@ -1,7 +1,6 @@
 #include "game/account/tips/NetTipPanels.h"
 
 #include <memory>
-#include <typeindex>
 
 #include "engine/core/World.h"
 #include "game/account/tips/CommonTipsPanel.h"
@@ -16,22 +15,8 @@ struct Attached {
     bool done = false;
 };
 
-// The running panel manager, or null: a tip never creates the UI.
-UIManager* RunningUi() {
-    engine::World& world = engine::World::Current();
-    if (world.tearingDown()) {
-        return nullptr;
-    }
-    auto* registry = world.FindService<SingletonRegistry>();
-    if (registry == nullptr) {
-        return nullptr;
-    }
-    return dynamic_cast<UIManager*>(
-        registry->For(std::type_index(typeid(UIManager))).instance.Get());
-}
-
 void ShowTip(const NetTip& tip) {
-    UIManager* ui = RunningUi();
+    UIManager* ui = UIManager::Existing();
     if (!ui) {
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
 
 #include "engine/core/World.h"
 #include "game/economy/props/GetPropsPanel.h"
@@ -18,22 +17,8 @@ struct Attached {
     bool done = false;
 };
 
-// The running panel manager, or null: an answer never creates the UI.
-UIManager* RunningUi() {
-    engine::World& world = engine::World::Current();
-    if (world.tearingDown()) {
-        return nullptr;
-    }
-    auto* registry = world.FindService<SingletonRegistry>();
-    if (registry == nullptr) {
-        return nullptr;
-    }
-    return dynamic_cast<UIManager*>(
-        registry->For(std::type_index(typeid(UIManager))).instance.Get());
-}
-
 void OpenPropsReward(int props) {
-    if (UIManager* ui = RunningUi()) {
+    if (UIManager* ui = UIManager::Existing()) {
         ui->OpenPanel<GetPropsPanel>(std::make_shared<GetPropsPanelParam>(props));
     }
 }

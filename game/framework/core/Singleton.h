@@ -54,6 +54,20 @@ public:
         return found;
     }
 
+    // The single T if it has been made and still lives, or null; never makes one (a server
+    // answer or a tip must not create the service it reports to).
+    static T* Existing() {
+        engine::World& world = engine::World::Current();
+        if (world.tearingDown()) {
+            return nullptr;
+        }
+        auto* registry = world.FindService<SingletonRegistry>();
+        if (registry == nullptr) {
+            return nullptr;
+        }
+        return dynamic_cast<T*>(registry->For(std::type_index(typeid(T))).instance.Get());
+    }
+
     // Set when the instance's node is destroyed; stays set. Readable and settable.
     static bool& Destory() { return Registry().Destory; }
 
