@@ -6,29 +6,18 @@
 #include "apps/sandbox/Server.h"
 #include "game/net/NetTips.h"
 #include "game/persistence/PlayerDataMgr.h"
-#include "tests/game/net/NetFixture.h"
+#include "tests/game/net/SandboxNetFixture.h"
 
 namespace {
 
-class LoginRunTest : public NetTest {
+class LoginRunTest : public SandboxNetTest {
 protected:
     LoginRunTest() {
         auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
         options.tokenRotateEvery = 3;  // the token changes during the start-up requests
         options.threads = 4;
-        server = std::make_unique<sandbox::Server>(options);
-        server->Start(0);
-        DeploymentSettings::Current() = server->ClientSettings(DeploymentSettings::Current());
-        const DeploymentSettings& settings = DeploymentSettings::Current();
-        globalData::formalUrl() = settings.formalUrl;
-        globalData::briselResUrl() = settings.briselResUrl;
-        globalData::MobDNAUrlHead() = settings.MobDNAUrlHead;
-        globalData::resUrl() = settings.resUrl + "_android";
-        configJson::lan_sys() = "zh_android";
+        StartSandbox(options);
     }
-    ~LoginRunTest() override { server->Stop(); }
-
-    std::unique_ptr<sandbox::Server> server;
 };
 
 TEST_F(LoginRunTest, FullLoginFillsThePlayerRecordsAndLogsNoSecret) {
