@@ -322,6 +322,9 @@ protected:
 private:
     // The eCPM of the last video: none when empty or not a number (logged red).
     static std::optional<float> RewardEcpm();
+    // The same for the two tier-table rules, also none without a tier table or for an eCPM not
+    // above 0.
+    static std::optional<float> TieredRewardEcpm();
     // Splits the IPU rule text into integers; none (logged red) when it has fewer than `count`.
     static std::optional<std::vector<int>> IpuThresholds(const std::string& text, size_t count);
     void LogAdjustIpuList(const std::string& rule, const std::string& config, std::string& stored,

@@ -39,13 +39,21 @@ std::optional<float> CZelmor::RewardEcpm() {
     return value;
 }
 
-int CZelmor::GetRedPacketByEcpm_V2() {
-    const configJson& config = Config();
-    if (PathConfig::rewardEcpmNum().empty() || config.goldTollageList.empty()) {
-        return 0;
+std::optional<float> CZelmor::TieredRewardEcpm() {
+    if (PathConfig::rewardEcpmNum().empty() || Config().goldTollageList.empty()) {
+        return std::nullopt;
     }
     const std::optional<float> e = RewardEcpm();
     if (!e || *e <= 0.0f) {
+        return std::nullopt;
+    }
+    return e;
+}
+
+int CZelmor::GetRedPacketByEcpm_V2() {
+    const configJson& config = Config();
+    const std::optional<float> e = TieredRewardEcpm();
+    if (!e) {
         return 0;
     }
     UserGameContentTwo& two = PlayerDataMgr::Instance().m_UserGameContentTwo;
@@ -60,11 +68,8 @@ int CZelmor::GetRedPacketByEcpm_V2() {
 
 int CZelmor::GetRedPacketByEcpm_New() {
     const configJson& config = Config();
-    if (PathConfig::rewardEcpmNum().empty() || config.goldTollageList.empty()) {
-        return 0;
-    }
-    const std::optional<float> e = RewardEcpm();
-    if (!e || *e <= 0.0f) {
+    const std::optional<float> e = TieredRewardEcpm();
+    if (!e) {
         return 0;
     }
     const GoldTollage& tier = config.goldTollageList.front();
