@@ -55,8 +55,8 @@ struct SeamSlot {
         };
         s.NewPlayerGuide = [] { Waiting("HUD NewPlayerGuide"); };
         s.NewPlayerPacket = [] { Waiting("HUD NewPlayerPacket"); };
-        s.OpenAutoColorRedPacket = [](const std::string& title) {
-            Waiting("red-packet panel OnClickNum " + title);
+        s.OpenRedPacket = [](GlobalEnum::AdsType kind, const std::string& title) {
+            Waiting("red-packet panel " + std::to_string(static_cast<int>(kind)) + " " + title);
         };
         s.OnOpenOtherPanel = [] { Waiting("pop-up order"); };
         s.OnShowBlackUserPanel = [] {

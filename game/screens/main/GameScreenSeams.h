@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Delegate.h"
+#include "game/framework/config/GlobalEnum.h"
 
 struct GameScreenSeams {
     // The reward HUD: open it (its open callback starts the start-up pop-up queue), close it
@@ -16,8 +17,8 @@ struct GameScreenSeams {
     std::function<void(engine::Action closed)> CloseRewardHud;
     std::function<void()> NewPlayerGuide;
     std::function<void()> NewPlayerPacket;
-    // The red-packet panel of automatic colouring, with its kind and title.
-    std::function<void(const std::string& title)> OpenAutoColorRedPacket;
+    // The red-packet panel with a kind and a title (a caption or an amount).
+    std::function<void(GlobalEnum::AdsType kind, const std::string& title)> OpenRedPacket;
     // The pop-up order after the HUD is up.
     std::function<void()> OnOpenOtherPanel;
     std::function<void()> OnShowBlackUserPanel;

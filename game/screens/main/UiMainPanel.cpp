@@ -338,7 +338,7 @@ void UiMainPanel::Auto() {
     }
     const int every = m_Ctrl ? m_Ctrl->PassintervalNum : 0;
     if (every > 0 && passes % every == 0) {
-        seams.OpenAutoColorRedPacket("恭喜获得");
+        seams.OpenRedPacket(GlobalEnum::AdsType::OnClickNum, "恭喜获得");
     }
 }
 

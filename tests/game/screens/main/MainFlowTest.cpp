@@ -188,7 +188,9 @@ TEST_F(GameScreenTest, AutomaticRunPaintsTenBlocksAndOffersTheRedPacketEveryFewR
     host.Advance(0.6);
     int packets = 0;
     int newPlayerPackets = 0;
-    GameScreenSeams::Current().OpenAutoColorRedPacket = [&](const std::string& title) {
+    GameScreenSeams::Current().OpenRedPacket = [&](GlobalEnum::AdsType kind,
+                                                   const std::string& title) {
+        EXPECT_EQ(kind, GlobalEnum::AdsType::OnClickNum);
         EXPECT_EQ(title, "恭喜获得");
         ++packets;
     };
