@@ -133,9 +133,9 @@ public:
     void OnGuideShow() {}
     void OnGuideFinish() {}
     void OnPacketGet() {}
-    void OnPacketOpen() {}
-    void OnPacketGot() {}
-    void OnPacketClose() {}
+    void OnPacketOpen(const std::string& position) { (void)position; }
+    void OnPacketGot(const std::string& position, float amount) { (void)position, (void)amount; }
+    void OnPacketClose(const std::string& position) { (void)position; }
     void OnMobDNA(const std::vector<int>& tags) { (void)tags; }
     void OnMobDNAError() {}
     void OnReachHomeList() {}

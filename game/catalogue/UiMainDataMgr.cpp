@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/core/Time.h"
 #include "game/catalogue/ColorResData.h"
 #include "game/framework/config/GameConfig.h"
 #include "game/framework/core/TimeMgr.h"
@@ -264,4 +265,13 @@ std::vector<UiMainDataMgr::Item> UiMainDataMgr::OnGetUnCompleteItemList() const 
         }
     }
     return list;
+}
+
+void UiMainDataMgr::OnChangeOnlineTime() {
+    m_OnlineTime = engine::Time::Current().time;
+}
+
+int& UiMainDataMgr::MainPanelCid() {
+    static int value = 0;
+    return value;
 }

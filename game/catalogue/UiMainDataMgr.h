@@ -54,6 +54,13 @@ public:
     void SaveMainData();
     void SaveDailyData();
 
+    // Engine seconds of the last online-time mark (the start of the run until a packet closes).
+    double m_OnlineTime = 0.0;
+    void OnChangeOnlineTime();
+    // The picture last started through the game screen's own start paths (for the reports);
+    // kept here so that panels above the catalogue can name it.
+    static int& MainPanelCid();
+
     // The offered pictures that are not complete, in catalogue order.
     std::vector<Item> OnGetUnCompleteItemList() const;
 

@@ -106,3 +106,10 @@ bool PortableFiles::Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
 }
+
+bool StoreBackend::FirstRead(const std::string& key) {
+    platform::Prefs& prefs = Prefs();
+    const bool first = !prefs.HasKey(key);
+    prefs.SetString(key, "true");
+    return first;
+}

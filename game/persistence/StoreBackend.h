@@ -4,6 +4,7 @@
 // whole-file replacement and the preferences live in memory for the run.
 
 #include <memory>
+#include <string>
 
 #include "platform/api/Files.h"
 #include "platform/api/Prefs.h"
@@ -16,6 +17,10 @@ struct StoreBackend {
 
     static platform::Files& Files();
     static platform::Prefs& Prefs();
+
+    // The novice hints' preferences: true while the key is absent, and every read writes it
+    // ("true"), so the answer is true at the first read of an installation only.
+    static bool FirstRead(const std::string& key);
 
     static void InstallFiles(std::unique_ptr<platform::Files> files);
     static void InstallPrefs(std::unique_ptr<platform::Prefs> prefs);

@@ -1,14 +1,10 @@
 #include "game/economy/props/RewardPanelHooks.h"
 
 #include <memory>
-#include <string>
 
 #include "engine/core/World.h"
 #include "game/economy/props/GetPropsPanel.h"
-#include "game/framework/config/EnumName.h"
-#include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/events/EventManager.h"
-#include "game/framework/utils/Tools.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -23,11 +19,6 @@ void OpenPropsReward(int props) {
     }
 }
 
-void OpenRedPacket(GlobalEnum::AdsType adType, std::string value) {
-    Tools::Debug(GlobalEnum::DebugColor::Yellow,
-                 "not wired yet: red-packet panel " + std::string(EnumName(adType)) + " " + value);
-}
-
 }  // namespace
 
 void AttachRewardPanelHooks() {
@@ -38,6 +29,4 @@ void AttachRewardPanelHooks() {
     attached.done = true;
     EventManager::OnOpenPropsReward().AddEventHandler(
         engine::Delegate<void(int)>::Bind<&OpenPropsReward>());
-    EventManager::OnOpenRedPacket().AddEventHandler(
-        engine::Delegate<void(GlobalEnum::AdsType, std::string)>::Bind<&OpenRedPacket>());
 }

@@ -1,5 +1,4 @@
 #pragma once
-// Opens the panels the reward API's answers ask for: the prop reward panel with its number of
-// props. The red-packet panel is not built yet: its request is only logged. For the rest of the
-// current World; a second call does nothing.
+// Opens the prop reward panel, with its number of props, when the reward API's answers ask for
+// it. For the rest of the current World; a second call does nothing.
 void AttachRewardPanelHooks();

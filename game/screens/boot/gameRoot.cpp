@@ -12,6 +12,7 @@
 #include "game/economy/CZelmor.h"
 #include "game/economy/ZelmorRewardHooks.h"
 #include "game/economy/props/RewardPanelHooks.h"
+#include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/config/PathConfig.h"
 #include "game/framework/events/EventManager.h"
@@ -75,6 +76,7 @@ void gameRoot::Awake() {
     CZelmor::ListenToGameEvents();
     AttachZelmorRewardHooks();
     AttachRewardPanelHooks();
+    AttachRedPacketHooks();
     AttachNetTipPanels();
     CAnalytics::Instance().InitAnalytic();
     CZelmor::Instance();

@@ -8,9 +8,11 @@
 #include "game/account/tips/TextTipsPanel.h"
 #include "game/analytics/CAnalytics.h"
 #include "game/analytics/MD.h"
+#include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/framework/audio/AudioMgr.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/utils/Tools.h"
+#include "game/persistence/StoreBackend.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -54,9 +56,14 @@ struct SeamSlot {
             }
         };
         s.NewPlayerGuide = [] { Waiting("HUD NewPlayerGuide"); };
-        s.NewPlayerPacket = [] { Waiting("HUD NewPlayerPacket"); };
+        s.NewPlayerPacket = [] {
+            if (StoreBackend::FirstRead("isNoviceNewRed_Pref")) {
+                OpenNoviceRedPacket();
+            }
+            Waiting("HUD novice hint");
+        };
         s.OpenRedPacket = [](GlobalEnum::AdsType kind, const std::string& title) {
-            Waiting("red-packet panel " + std::to_string(static_cast<int>(kind)) + " " + title);
+            OpenRedPacket(kind, title);
         };
         s.OnOpenOtherPanel = [] { Waiting("pop-up order"); };
         s.OnShowBlackUserPanel = [] {

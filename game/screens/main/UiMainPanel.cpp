@@ -44,8 +44,7 @@ int CompleteTemplateNum() {
 }  // namespace
 
 int& UiMainPanel::cid() {
-    static int value = 0;
-    return value;
+    return UiMainDataMgr::MainPanelCid();
 }
 
 namespace {
