@@ -220,7 +220,8 @@ void NetworkManager::RewardAdECPMValidBack(const SetRedRewardV2& packet) {
     }
     rewardInstanceID = PathConfig::rewardInstanceID();
 
-    float value = static_cast<float>(packet.amount) / 100.0f;
+    const float credited = static_cast<float>(packet.amount) / 100.0f;
+    float value = credited;
     Tools::Debug(Color::Normal, Format("红包类型：{0}", adName));
     if (adType == AdsType::PassLevelNotRed) {
         EventManager::OnOpenPropsReward().BroadCastEvent(4);
@@ -233,7 +234,8 @@ void NetworkManager::RewardAdECPMValidBack(const SetRedRewardV2& packet) {
     Tools::Debug(Color::Normal, Format("打开红包{0}", adName));
     EventManager::OnOpenRedPacket().BroadCastEvent(adType, Format("{0}", value));
 
-    CreditLocally(value);
+    // The bubble part is shown together with this one, but its own answer credited it.
+    CreditLocally(credited);
     float shown = value;
     if (adType == AdsType::PassLevel || adType == AdsType::OnClickNum) {
         shown = value * ActualMultiplier();
@@ -259,7 +261,8 @@ void NetworkManager::RewardAdECPMValidBack(const SetRedRewardV2& packet) {
     GetUserAccountInfo();
     ReshTaskNum();
 
-    const std::string now = DateTime::Now().ToString("yyyy-MM-dd HH:mm:ss");
+    // On the server's clock: the red-packet panel measures the penalty against it.
+    const std::string now = Tools::GetServerDate().ToString("yyyy-MM-dd HH:mm:ss");
     switch (two.userState) {
         case 1:
             two.errorTime = now;
@@ -300,7 +303,9 @@ void NetworkManager::SetRedpacketByEcpm_V2(float num) {
         NetTips::ShowTextTip("网络异常，请重新尝试。");
         return;
     }
-    EventManager::OnGetRedPacketNum().BroadCastEvent(num);
+    // The estimate (in hundredths) is not what the server credits: the confirmation's answer
+    // brings the credited amount to the panel, so the estimate is only logged.
+    Tools::Debug(Color::Normal, Format("本地估算红包：{0}", num));
     GetUserAccountInfo();
     PlayerDataMgr& data = PlayerDataMgr::Instance();
     ++data.m_UserGameContentTwo.totalPacketGetSucceedNum;

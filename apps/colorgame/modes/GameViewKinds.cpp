@@ -3,6 +3,7 @@
 #include "game/account/certification/CertificationPanel.h"
 #include "game/account/tips/Tips.h"
 #include "game/economy/props/GetPropsPanel.h"
+#include "game/economy/redpacket/RedPacketPanel.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/ui/UIWidgets.h"
 
@@ -11,5 +12,6 @@ void RegisterGameViewKinds() {
     RegisterTipsKinds();
     RegisterCertificationKinds();
     RegisterPropsKinds();
+    RegisterRedPacketKinds();
     RegisterMainScreenKinds();
 }

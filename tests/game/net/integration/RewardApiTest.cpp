@@ -111,9 +111,12 @@ TEST_F(RewardApiTest, BubblePacketIsAddedToThePopRedPacketConfirmation) {
     EXPECT_FLOAT_EQ(LocalBalance(), sandbox::CoinsToYuan(LedgerCoins()));
 
     PathConfig::adType() = AdsType::PopRedPacket;
+    const float afterBubble = LocalBalance();
     net().RewardAdECPMValidBack(SetRedRewardV2{50, "ok"});
     ASSERT_EQ(shownValues.size(), 2u);
     EXPECT_FLOAT_EQ(shownValues[1], 0.8f);  // no multiplier for this kind
+    // The bubble part is shown with it but was credited by its own answer already.
+    EXPECT_FLOAT_EQ(LocalBalance(), afterBubble + 0.5f);
     EXPECT_EQ(PathConfig::adType(), AdsType::None);
 }
 
