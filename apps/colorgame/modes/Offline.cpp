@@ -27,7 +27,10 @@
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/economy/ads/ZelmorAdListener.h"
+#include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
+#include "game/framework/config/EnumName.h"
+#include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
@@ -139,7 +142,7 @@ struct Game {
 };
 
 // Commands besides wait, tap and screenshot: taps N | back | find | open N (catalogue cell N,
-// from 1) | viewer continue|close|delete|download
+// from 1) | viewer continue|close|delete|download | packet KIND TITLE | amount YUAN
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
     script.Add("taps", [&script](std::istringstream& words) {
         int count = 1;
@@ -172,6 +175,26 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
             script.Wait(0.1);
         }
         EventManager::OnGmameStart().BroadCastEvent(all[n - 1].get());
+        return true;
+    });
+    // The red-packet panel as a trigger opens it, and an amount as the server announces it.
+    script.Add("packet", [&script](std::istringstream& words) {
+        std::string kind;
+        std::string title;
+        words >> kind >> title;
+        const auto type = EnumParse<GlobalEnum::AdsType>(kind);
+        if (!type) {
+            std::fprintf(stderr, "colorgame: no packet kind '%s'\n", kind.c_str());
+            return false;
+        }
+        OpenRedPacket(*type, title);
+        script.Wait(0.1);
+        return true;
+    });
+    script.Add("amount", [](std::istringstream& words) {
+        float yuan = 0;
+        words >> yuan;
+        EventManager::OnGetRedPacketNum().BroadCastEvent(yuan);
         return true;
     });
     script.Add("viewer", [](std::istringstream& words) {

@@ -314,6 +314,29 @@ TEST_F(RedPacketPanelTest, EndPositionsByKind) {
     }
 }
 
+TEST_F(RedPacketPanelTest, TheLightRaysTurnOnceEvery5Point2SecondsWithoutEnd) {
+    FreePacketTaken();
+    RedPacketPanel* panel = Open(Ads::GoodLucky, "吉祥红包");
+    engine::Node* rays = panel->Ctrl()->LightUnGetRect;
+    const double start = now;
+    auto turnedTo = [&](double seconds) {
+        while (now - start < seconds) {
+            Frame();
+        }
+        return rays->localEulerAngles().z;
+    };
+    // Clockwise: a quarter turn reads 270 degrees, half a turn 180.
+    EXPECT_NEAR(turnedTo(1.3), 270.0f, 3.0f);
+    EXPECT_NEAR(turnedTo(2.6), 180.0f, 3.0f);
+    EXPECT_NEAR(turnedTo(5.2 + 1.3), 270.0f, 3.0f) << "still turning after the first circle";
+    // Opening the same panel again does not start a second, faster turn.
+    panel->Close();
+    Frame();
+    panel = Open(Ads::GoodLucky, "吉祥红包");
+    const float before = turnedTo(7.8);
+    EXPECT_NEAR(before, 180.0f, 4.0f);
+}
+
 TEST_F(RedPacketPanelTest, NoviceHintsAreTrueAtTheirFirstReadOnly) {
     EXPECT_TRUE(RedPacketPanel::isNoviceRedPacket());
     EXPECT_FALSE(RedPacketPanel::isNoviceRedPacket());
