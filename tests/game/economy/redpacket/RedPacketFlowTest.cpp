@@ -104,6 +104,16 @@ protected:
         }
         return false;
     }
+    // A clip of the game's audio folder was started on the device.
+    bool Played(const std::string& clip) {
+        for (const std::string& line : host.recordingAudio().log) {
+            if (line.rfind("play ", 0) == 0 &&
+                line.find("/audio/" + clip + ".") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The free novice packet taken, as every later packet expects.
     void TakeTheNovicePacket() {
         GameScreenNewPlayerPacket();
@@ -141,8 +151,10 @@ TEST_F(RedPacketFlowTest, TheNovicePacketIsPaidByItsSceneRewardOnce) {
     EXPECT_EQ(ctrl->TitleText->text(), "新人红包");
     EXPECT_TRUE(ctrl->objNovice->activeSelf()) << "the hand on the first packet ever";
     EXPECT_FALSE(ctrl->imgVideoIcon->activeSelf());
+    EXPECT_TRUE(Played("RedEffect"));
 
     Tap(ctrl->GetBtn);
+    EXPECT_TRUE(Played("ReceivedRedEnvelope"));
     Tap(ctrl->GetBtn);  // a second tap while the answer is on its way asks nothing more
     Settle();
     const std::int64_t paid = Ledger() - before;
@@ -213,6 +225,7 @@ TEST_F(RedPacketFlowTest, TheFifthCongratulationCardClosesThroughAVideoThatOpens
     PlayerDataMgr::Instance().OpenRedPackNum() = 4;
     const std::int64_t before = Ledger();
     OpenAsTrigger(Ads::OnClickNum, "恭喜获得");
+    EXPECT_TRUE(Played("RedEnvelopeComes"));
     RedPacketPanelCtrl* ctrl = Panel()->Ctrl();
     ASSERT_TRUE(ctrl->OnClickClosePlayAdBtn->node()->activeInHierarchy());
     EXPECT_FALSE(ctrl->OnClickCloseBtn->node()->activeInHierarchy());
