@@ -205,6 +205,28 @@ TEST_F(RedPacketFlowTest, TheGoodLuckPacketIsPaidByItsVideoAndResetsTheProgress)
     EXPECT_FALSE(PacketShown());
 }
 
+TEST_F(RedPacketFlowTest, TheOnlinePacketPaysThroughItsVideoAndRestartsTheOnlineTimer) {
+    TakeTheNovicePacket();
+    int timerRestarts = 0;
+    auto release = EventManager::OnBubbleFinish().Subscribe(
+        engine::Action::Keyed(this, [&timerRestarts] { ++timerRestarts; }));
+    const std::int64_t before = Ledger();
+    OpenAsTrigger(Ads::Bubble, "在线红包");
+    network->Queue({Outcome::Complete, "2000", 3});
+    Tap(Panel()->Ctrl()->GetBtn);
+    Settle();
+    release->Release();
+    EXPECT_GT(Ledger(), before);
+    EXPECT_EQ(timerRestarts, 1);
+    // This kind does not hear the amount: the packet stays as it was, and closes.
+    ASSERT_TRUE(PacketShown());
+    EXPECT_EQ(Panel()->param()->_mType, Ads::Bubble);
+    EXPECT_FALSE(Panel()->Ctrl()->Get_obj->activeInHierarchy());
+    Tap(Panel()->Ctrl()->Bottom_GetBtn);
+    EXPECT_FALSE(PacketShown());
+    ExpectBalanceIsTheLedger();
+}
+
 TEST_F(RedPacketFlowTest, AVideoClosedEarlyPaysNothingAndThePacketStillCloses) {
     TakeTheNovicePacket();
     const std::int64_t before = Ledger();

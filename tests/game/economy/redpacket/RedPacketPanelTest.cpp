@@ -197,6 +197,26 @@ TEST_F(RedPacketPanelTest, BeforeTheFreePacketEveryPacketIsTheNovicePacket) {
     EXPECT_FALSE(panel->shown());
 }
 
+TEST_F(RedPacketPanelTest, TheNovicePacketIsOfferedWhileDueAndItsCloseGoesOnWithThePopUps) {
+    int otherPanels = 0;
+    releases.push_back(EventManager::OnOpenOtherPanel().Subscribe(
+        engine::Action::Keyed(this, [&otherPanels] { ++otherPanels; })));
+    ASSERT_TRUE(OpenNoviceRedPacket());
+    Frame();
+    Frame();
+    RedPacketPanel* panel = ui->GetPanel<RedPacketPanel>();
+    EXPECT_EQ(panel->param()->_mType, Ads::None);
+    EXPECT_EQ(panel->Ctrl()->TitleText->text(), "新人红包");
+    Tap(panel->Ctrl()->Bottom_GetBtn);
+    EXPECT_FALSE(panel->shown());
+    EXPECT_EQ(otherPanels, 1);
+    Frame();
+
+    FreePacketTaken();
+    EXPECT_FALSE(OpenNoviceRedPacket()) << "no longer due";
+    EXPECT_FALSE(panel->shown());
+}
+
 TEST_F(RedPacketPanelTest, TheCongratulationCardClosesThroughAVideoEveryFifthTime) {
     PlayerDataMgr::Instance().OpenRedPackNum() = 0;
     for (int card = 1; card <= 10; ++card) {
