@@ -140,6 +140,7 @@ private:
     void HideCloseAgain();
     void PlayClip(const std::string& clip);
     void RequestVideo();
+    void CloseBubble();
     std::string Position() const;
     // The number a title stands for: none for a caption (or a text that is neither, logged).
     std::optional<int> WholeTitle() const;

@@ -183,29 +183,28 @@ void RedPacketPanel::OnClickCloseBtnFun(PointerEventData&) {
     Close();
 }
 
-void RedPacketPanel::OnPopBtnClick(PointerEventData&) {
-    if (!m_shown) {
-        return;
-    }
+void RedPacketPanel::CloseBubble() {
     RedPacketPanelCtrl* ctrl = Ctrl();
     SetShown(ctrl->Pop_obj, false);
     SetShown(ctrl->UnGet_obj, true);
     SetShown(ctrl->Get_obj, false);
     Close();
+}
+
+void RedPacketPanel::OnPopBtnClick(PointerEventData&) {
+    if (!m_shown) {
+        return;
+    }
+    CloseBubble();
     // The bubble's own button is the one that asks for its video.
     CZelmor::SetPlayADBtnType(CZelmor::PlayADBtnPop);
     CZelmor::Instance().OnShowRewardVideo(Ads::PopRedPacket, {});
 }
 
 void RedPacketPanel::OnCloseBtnPopClick(PointerEventData&) {
-    if (!m_shown) {
-        return;
+    if (m_shown) {
+        CloseBubble();
     }
-    RedPacketPanelCtrl* ctrl = Ctrl();
-    SetShown(ctrl->Pop_obj, false);
-    SetShown(ctrl->UnGet_obj, true);
-    SetShown(ctrl->Get_obj, false);
-    Close();
 }
 
 void RedPacketPanel::OnClickPlayAdBtnFun(PointerEventData&) {

@@ -22,54 +22,16 @@
 #include "game/persistence/PlayerDataMgr.h"
 #include "platform/adnet/ImpressionService.h"
 #include "platform/headless/ScriptedAdNetwork.h"
-#include "tests/game/net/SandboxNetFixture.h"
+#include "tests/game/economy/ads/RewardedVideoFixture.h"
 
 namespace {
 
 using AdsType = GlobalEnum::AdsType;
 using Outcome = platform::ScriptedAd::Outcome;
 
-class RewardFlowTest : public SandboxNetTest {
+class RewardFlowTest : public RewardedVideoTest {
 protected:
-    void SetUp() override {
-        auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
-        options.threads = 4;
-        StartSandbox(options);
-        LogIn("acct-reward-flow");
-        if (HasFatalFailure()) {
-            return;
-        }
-        Settle();
-        NetTips::Shown().clear();
-
-        impressions = std::make_unique<platform::ImpressionService>(
-            client, server->BaseUrl() + "/adnet/rewarded/impression");
-        network =
-            std::make_unique<platform::ScriptedAdNetwork>(host.virtualClock(), impressions.get());
-        install = std::make_unique<AdNetworkInstall>(*network);
-        // As the boot does.
-        CZelmor::ListenToGameEvents();
-        AttachZelmorRewardHooks();
-    }
-    void TearDown() override {
-        install.reset();
-        if (server) {
-            EXPECT_TRUE(server->Data().CheckLedger().empty());
-        }
-    }
-
-    NetworkManager& net() { return NetworkManager::Instance(); }
-    float LocalBalance() { return PlayerDataMgr::Instance().m_UserAccountInfoData.userAmount(); }
-    std::int64_t LedgerCoins() { return server->Data().Balance(user().cid); }
-
-    // Runs until the video is over and every request, and those their answers make or retry
-    // after a pause, are done.
-    void Settle() {
-        for (int round = 0; round < 6; ++round) {
-            RunUntil([&] { return (!network || !network->playing()) && client.pending() == 0; });
-            host.Advance(0.5);
-        }
-    }
+    void SetUp() override { StartWith("acct-reward-flow"); }
 
     // Asks for a red-packet video as the red-packet panel does, and plays it out.
     void WatchVideo(platform::ScriptedAd ad) {
@@ -77,17 +39,6 @@ protected:
         CZelmor::Instance().OnShowRewardVideo(AdsType::PassLevel, {});
         Settle();
     }
-
-    // The balance and the ledger after an account refresh.
-    void ExpectBalanceIsTheLedger() {
-        net().GetUserAccountInfo();
-        Settle();
-        EXPECT_FLOAT_EQ(LocalBalance(), sandbox::CoinsToYuan(LedgerCoins()));
-    }
-
-    std::unique_ptr<platform::ImpressionService> impressions;
-    std::unique_ptr<platform::ScriptedAdNetwork> network;
-    std::unique_ptr<AdNetworkInstall> install;
 };
 
 TEST_F(RewardFlowTest, AWatchedVideoIsConfirmedAndPaidOnce) {

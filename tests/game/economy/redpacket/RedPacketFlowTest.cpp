@@ -25,7 +25,7 @@
 #include "platform/adnet/ImpressionService.h"
 #include "platform/headless/ScriptedAdNetwork.h"
 #include "platform/image/ImageCodecs.h"
-#include "tests/game/net/SandboxNetFixture.h"
+#include "tests/game/economy/ads/RewardedVideoFixture.h"
 #include "tests/support/WidgetTap.h"
 
 namespace {
@@ -33,47 +33,21 @@ namespace {
 using Ads = GlobalEnum::AdsType;
 using Outcome = platform::ScriptedAd::Outcome;
 
-class RedPacketFlowTest : public SandboxNetTest {
+class RedPacketFlowTest : public RewardedVideoTest {
 protected:
     void SetUp() override {
         static const platform::StdImageCodec codec;
         engine::AssetStore::Current().SetImageCodec(&codec);
-        auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
-        options.threads = 4;
-        StartSandbox(options);
-        LogIn("acct-red-packets");
+        StartWith("acct-red-packets");
         if (HasFatalFailure()) {
             return;
         }
         StoreBackend::Prefs().SetString("IsShowAB", "C");
-        impressions = std::make_unique<platform::ImpressionService>(
-            client, server->BaseUrl() + "/adnet/rewarded/impression");
-        network =
-            std::make_unique<platform::ScriptedAdNetwork>(host.virtualClock(), impressions.get());
-        install = std::make_unique<AdNetworkInstall>(*network);
-        // As the boot does.
-        CZelmor::ListenToGameEvents();
-        AttachZelmorRewardHooks();
         AttachRewardPanelHooks();
         AttachRedPacketHooks();
         ui = UIManager::Instance();
-        Settle();
-        NetTips::Shown().clear();
-    }
-    void TearDown() override {
-        install.reset();
-        if (server) {
-            EXPECT_TRUE(server->Data().CheckLedger().empty());
-        }
     }
 
-    // Until the video is over and every request, and those their answers make, are done.
-    void Settle() {
-        for (int round = 0; round < 6; ++round) {
-            RunUntil([&] { return (!network || !network->playing()) && client.pending() == 0; });
-            host.Advance(0.5);
-        }
-    }
     RedPacketPanel* Panel() const { return ui->GetPanel<RedPacketPanel>(); }
     bool PacketShown() const { return Panel() && Panel()->shown(); }
     void Tap(engine::ui::Button* button) {
@@ -87,15 +61,6 @@ protected:
         ASSERT_TRUE(PacketShown());
     }
     std::string AmountText() const { return Panel()->Ctrl()->RedNumText->text(); }
-    std::int64_t Ledger() { return server->Data().Balance(user().cid); }
-    static float LocalBalance() {
-        return PlayerDataMgr::Instance().m_UserAccountInfoData.userAmount();
-    }
-    void ExpectBalanceIsTheLedger() {
-        NetworkManager::Instance().GetUserAccountInfo();
-        Settle();
-        EXPECT_FLOAT_EQ(LocalBalance(), sandbox::CoinsToYuan(Ledger()));
-    }
     bool TipShown(const std::string& text) const {
         for (const NetTip& tip : NetTips::Shown()) {
             if (tip.text == text) {
@@ -136,16 +101,13 @@ protected:
     }
 
     UIManager* ui = nullptr;
-    std::unique_ptr<platform::ImpressionService> impressions;
-    std::unique_ptr<platform::ScriptedAdNetwork> network;
-    std::unique_ptr<AdNetworkInstall> install;
 };
 
 TEST_F(RedPacketFlowTest, TheNovicePacketIsPaidByItsSceneRewardOnce) {
     int otherPanels = 0;
     auto release = EventManager::OnOpenOtherPanel().Subscribe(
         engine::Action::Keyed(this, [&otherPanels] { ++otherPanels; }));
-    const std::int64_t before = Ledger();
+    const std::int64_t before = LedgerCoins();
     GameScreenNewPlayerPacket();
     RedPacketPanelCtrl* ctrl = Panel()->Ctrl();
     EXPECT_EQ(ctrl->TitleText->text(), "新人红包");
@@ -157,7 +119,7 @@ TEST_F(RedPacketFlowTest, TheNovicePacketIsPaidByItsSceneRewardOnce) {
     EXPECT_TRUE(Played("ReceivedRedEnvelope"));
     Tap(ctrl->GetBtn);  // a second tap while the answer is on its way asks nothing more
     Settle();
-    const std::int64_t paid = Ledger() - before;
+    const std::int64_t paid = LedgerCoins() - before;
     EXPECT_FLOAT_EQ(sandbox::CoinsToYuan(paid), 0.5f);
     EXPECT_FALSE(network->playing()) << "the novice packet needs no video";
     EXPECT_TRUE(ctrl->Get_obj->activeInHierarchy());
@@ -182,7 +144,7 @@ TEST_F(RedPacketFlowTest, TheGoodLuckPacketIsPaidByItsVideoAndResetsTheProgress)
     TakeTheNovicePacket();
     PlayerDataMgr& player = PlayerDataMgr::Instance();
     player.m_UserGameContentOne.paintNum = 375;
-    const std::int64_t before = Ledger();
+    const std::int64_t before = LedgerCoins();
     std::vector<float> announced;
     auto release = EventManager::OnGetRedPacketNum().Subscribe(engine::Delegate<void(float)>::Keyed(
         this, [&announced](float yuan) { announced.push_back(yuan); }));
@@ -191,7 +153,7 @@ TEST_F(RedPacketFlowTest, TheGoodLuckPacketIsPaidByItsVideoAndResetsTheProgress)
     Tap(Panel()->Ctrl()->GetBtn);
     Settle();
     release->Release();
-    const std::int64_t paid = Ledger() - before;
+    const std::int64_t paid = LedgerCoins() - before;
     ASSERT_GT(paid, 0);
     // Only the credited amount reaches the panel, never the local estimate before it.
     ASSERT_EQ(announced.size(), 1u);
@@ -210,13 +172,13 @@ TEST_F(RedPacketFlowTest, TheOnlinePacketPaysThroughItsVideoAndRestartsTheOnline
     int timerRestarts = 0;
     auto release = EventManager::OnBubbleFinish().Subscribe(
         engine::Action::Keyed(this, [&timerRestarts] { ++timerRestarts; }));
-    const std::int64_t before = Ledger();
+    const std::int64_t before = LedgerCoins();
     OpenAsTrigger(Ads::Bubble, "在线红包");
     network->Queue({Outcome::Complete, "2000", 3});
     Tap(Panel()->Ctrl()->GetBtn);
     Settle();
     release->Release();
-    EXPECT_GT(Ledger(), before);
+    EXPECT_GT(LedgerCoins(), before);
     EXPECT_EQ(timerRestarts, 1);
     // This kind does not hear the amount: the packet stays as it was, and closes.
     ASSERT_TRUE(PacketShown());
@@ -229,12 +191,12 @@ TEST_F(RedPacketFlowTest, TheOnlinePacketPaysThroughItsVideoAndRestartsTheOnline
 
 TEST_F(RedPacketFlowTest, AVideoClosedEarlyPaysNothingAndThePacketStillCloses) {
     TakeTheNovicePacket();
-    const std::int64_t before = Ledger();
+    const std::int64_t before = LedgerCoins();
     OpenAsTrigger(Ads::GoodLucky, "吉祥红包");
     network->Queue({Outcome::CloseEarly, "", 2});
     Tap(Panel()->Ctrl()->GetBtn);
     Settle();
-    EXPECT_EQ(Ledger(), before);
+    EXPECT_EQ(LedgerCoins(), before);
     ASSERT_TRUE(PacketShown());
     EXPECT_TRUE(Panel()->Ctrl()->UnGet_obj->activeInHierarchy());
     Tap(Panel()->Ctrl()->Bottom_GetBtn);
@@ -245,7 +207,7 @@ TEST_F(RedPacketFlowTest, AVideoClosedEarlyPaysNothingAndThePacketStillCloses) {
 TEST_F(RedPacketFlowTest, TheFifthCongratulationCardClosesThroughAVideoThatOpensTheAmount) {
     TakeTheNovicePacket();
     PlayerDataMgr::Instance().OpenRedPackNum() = 4;
-    const std::int64_t before = Ledger();
+    const std::int64_t before = LedgerCoins();
     OpenAsTrigger(Ads::OnClickNum, "恭喜获得");
     EXPECT_TRUE(Played("RedEnvelopeComes"));
     RedPacketPanelCtrl* ctrl = Panel()->Ctrl();
@@ -254,7 +216,7 @@ TEST_F(RedPacketFlowTest, TheFifthCongratulationCardClosesThroughAVideoThatOpens
     network->Queue({Outcome::Complete, "2000", 3});
     Tap(ctrl->OnClickClosePlayAdBtn);
     Settle();
-    const std::int64_t paid = Ledger() - before;
+    const std::int64_t paid = LedgerCoins() - before;
     ASSERT_GT(paid, 0);
     // The answer opened a new packet with the credited amount as its title.
     ASSERT_TRUE(PacketShown());
@@ -265,7 +227,7 @@ TEST_F(RedPacketFlowTest, TheFifthCongratulationCardClosesThroughAVideoThatOpens
 
 TEST_F(RedPacketFlowTest, ABubbleIsPaidByItsVideoAndItsSceneReward) {
     TakeTheNovicePacket();
-    const std::int64_t before = Ledger();
+    const std::int64_t before = LedgerCoins();
     OpenAsTrigger(Ads::PopRedPacket, "气泡红包");
     RedPacketPanelCtrl* ctrl = Panel()->Ctrl();
     EXPECT_TRUE(ctrl->Pop_obj->activeInHierarchy());
@@ -273,7 +235,7 @@ TEST_F(RedPacketFlowTest, ABubbleIsPaidByItsVideoAndItsSceneReward) {
     Tap(ctrl->Bottom_PopBtn);
     EXPECT_FALSE(PacketShown()) << "the bubble's button closes it and asks for the video";
     Settle();
-    const std::int64_t paid = Ledger() - before;
+    const std::int64_t paid = LedgerCoins() - before;
     EXPECT_GT(sandbox::CoinsToYuan(paid), 0.3f) << "the video's packet and the bubble's 0.3 yuan";
     ASSERT_TRUE(PacketShown());
     EXPECT_EQ(Panel()->param()->_mType, Ads::PopRedPacket);
@@ -298,7 +260,7 @@ TEST_F(RedPacketFlowTest, APenalisedPlayerWaitsOutThePenaltyBeforeTheNextVideo) 
     UserGameContentTwo& two = PlayerDataMgr::Instance().m_UserGameContentTwo;
     ASSERT_EQ(two.userState, 2);
 
-    const std::int64_t before = Ledger();
+    const std::int64_t before = LedgerCoins();
     OpenAsTrigger(Ads::GoodLucky, "吉祥红包");
     const struct {
         double wait;
@@ -328,7 +290,7 @@ TEST_F(RedPacketFlowTest, APenalisedPlayerWaitsOutThePenaltyBeforeTheNextVideo) 
     network->Queue({Outcome::Complete, "2000", 3});
     Tap(Panel()->Ctrl()->GetBtn);
     Settle();
-    EXPECT_GT(Ledger(), before);
+    EXPECT_GT(LedgerCoins(), before);
     ExpectBalanceIsTheLedger();
 }
 
