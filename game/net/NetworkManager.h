@@ -92,6 +92,16 @@ public:
 
     // --- Withdrawal options -------------------------------------------------------------------
     void GetWithdrawDic();
+    // The withdrawal API: the withdrawal with the wallet's current option, the slider check's
+    // answer, one withdrawal (device check first when the configuration asks), the withdraw-all
+    // request, the device risk check, a page of the history and the notice list.
+    void GetCaptchaValue();
+    void CheckCaptchaValue(const std::string& value);
+    void CreatWithdraw(const WithdrawRecords& option);
+    void GoToCreatWithdrawAll();
+    void WithdrawError(const WithdrawRecords& option);
+    void GetWithdrawalsRecord(int page, int size);
+    void GetWithdrawPlayList();
 
     // --- Reporting and strategy ---------------------------------------------------------------
     void GetSceneList();
