@@ -40,6 +40,8 @@ void ReportToAnalytics(const std::string& event, const std::string& value) {
         analytics.task_interstital_location(value);
     } else if (event == "OnFind") {
         analytics.OnFind(value);
+    } else if (event == "OnBubblePacketClick") {
+        analytics.OnBubblePacketClick();
     } else {
         Tools::Debug(GlobalEnum::DebugColor::Red, "unknown analytics report " + event);
     }

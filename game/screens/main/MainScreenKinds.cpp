@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/ViewTemplate.h"
+#include "game/screens/main/Bubble.h"
 #include "game/screens/main/LoadingPanel.h"
 #include "game/screens/main/LoadingSpinner.h"
 #include "game/screens/main/MainPanelGridAdapter.h"
@@ -34,6 +35,7 @@ void RegisterMainScreenKinds() {
     Widget<UiMainItem>("UiMainItem");
     Widget<MainPanelGridAdapter>("MainPanelGridAdapter");
     Widget<LoadingSpinner>("LoadingSpinner");
+    Widget<Bubble>("Bubble");
     Widget<ColorGridAdapter>("ColorGridAdapter");
     Widget<ColorItem>("ColorItem");
     Widget<MyGridItemViewsHolder>("MyGridItemViewsHolder");

@@ -3,12 +3,14 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIBasePanelCtrl.h"
 
 class MainPanelGridAdapter;
 class ColorGridAdapter;
+class Bubble;
 
 class UiMainCtrl : public UIBasePanelCtrl {
 public:
@@ -24,6 +26,13 @@ public:
     engine::Node* AutoColorObj = nullptr;
     engine::ui::RectTransform* AutoPopProgressRect = nullptr;
     engine::ui::Text* TitleText = nullptr;
+    // The good-luck packet's button with its progress fill and count.
+    engine::ui::Button* GoodLuckyBtn = nullptr;
+    engine::ui::Image* GoodLuckyProgress = nullptr;
+    engine::ui::Text* GoodLuckyText = nullptr;
+    // Where bubble packets drift, and the hidden bubble they are copied from.
+    engine::Node* BubbleArea = nullptr;
+    Bubble* BubbleTemplate = nullptr;
     // Every how many finished automatic runs a red packet is offered (0: never); set in the view.
     int PassintervalNum = 5;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/catalogue/UiMainDataMgr.h"
@@ -15,6 +16,7 @@
 #include "game/persistence/OnlyOnce.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
+#include "game/screens/main/Bubble.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/MainPanelGridAdapter.h"
 #include "game/screens/main/MainScreenKinds.h"
@@ -39,6 +41,12 @@ void Report(const std::string& event, const std::string& value = "") {
 int CompleteTemplateNum() {
     CWebRequest* web = CWebRequest::Instance();
     return web && web->Config ? web->Config->completeTemplateNum : configJson{}.completeTemplateNum;
+}
+
+// The automatic run's packet waits a frame, so the run's last step has left the screen first.
+engine::Routine OpenRedPacketNextFrame(GlobalEnum::AdsType kind, std::string title) {
+    co_await engine::WaitFrame{};
+    GameScreenSeams::Current().OpenRedPacket(kind, title);
 }
 
 }  // namespace
@@ -67,6 +75,7 @@ UiMainPanel::~UiMainPanel() {
         timers->RemoveTask(engine::Action::Bind<&UiMainPanel::Auto>(this));
         timers->RemoveTask(engine::Action::Bind<&UiMainPanel::ClearPaintRoot>(this));
         timers->RemoveTask(engine::Action::Bind<&UiMainPanel::ShowFinishedPicture>(this));
+        timers->RemoveTask(engine::Action::Bind<&UiMainPanel::SpawnBubble>(this));
     }
     if (engine::World* world = engine::World::TryCurrent()) {
         if (auto* slot = world->FindService<OpenedSlot>(); slot && slot->panel == this) {
@@ -104,6 +113,10 @@ void UiMainPanel::Subscribe() {
         engine::Action::Bind<&UiMainPanel::OnShowBlackUserPanel>(this)));
     add(E::OnOpenOtherPanel().Subscribe(
         engine::Action::Bind<&UiMainPanel::OnOpenOtherPanel>(this)));
+    add(E::OnHappinessDestroy().Subscribe(
+        engine::Delegate<void(int)>::Bind<&UiMainPanel::OnHappinessDestroy>(this)));
+    add(E::OnUserAccountInfoRefresh().Subscribe(
+        engine::Action::Bind<&UiMainPanel::OnUserAccountInfoRefresh>(this)));
 }
 
 void UiMainPanel::AttachButtons(bool attach) {
@@ -113,6 +126,7 @@ void UiMainPanel::AttachButtons(bool attach) {
             {m_Ctrl->AutoPopBtn, engine::Action::Bind<&UiMainPanel::OnAutoPopBtnClick>(this)},
             {m_Ctrl->BackBtn, engine::Action::Bind<&UiMainPanel::OnBackBtnClick>(this)},
             {m_Ctrl->GuideBtn, engine::Action::Bind<&UiMainPanel::OnGuideBtnClick>(this)},
+            {m_Ctrl->GoodLuckyBtn, engine::Action::Bind<&UiMainPanel::OnGoodLuckyBtnClick>(this)},
         },
         attach);
 }
@@ -133,6 +147,8 @@ void UiMainPanel::OnOpen(UIOpenParam param) {
     SetMainState(GlobalEnum::MainState::OnLevel);
     PlayerDataMgr& player = PlayerDataMgr::Instance();
     OnChangePopNum(player.m_UserGameContentOne.popNum);
+    m_PaintNumSaved = player.m_UserGameContentOne.paintNum;
+    RefreshGoodLucky();
     GameScreenSeams::Current().OpenRewardHud();
     Report("OnReachHome", Tools::ObjToStr(engine::Time::Current().time));
     if (!OnlyOnce::get(GlobalEnum::OnlyOnceKey::firstReach)) {
@@ -155,6 +171,10 @@ void UiMainPanel::OnOpen(UIOpenParam param) {
 void UiMainPanel::Close(engine::Action callBack) {
     const bool wasOpen = m_open;
     m_open = false;
+    if (wasOpen) {
+        StopBubbles();
+        SaveRedProgress();
+    }
     if (Opened() == this) {
         engine::World::Current().Service<OpenedSlot>().panel = nullptr;
     }
@@ -221,6 +241,8 @@ void UiMainPanel::OnContinueStart(MainItemData* obj, GlobalEnum::PicSence picSen
 
 void UiMainPanel::OnCloseLoadingPanel() {
     SetMainState(GlobalEnum::MainState::OnLevel);
+    RefreshGoodLucky();
+    StartBubbles();
 }
 
 void UiMainPanel::OnBackBtnClick() {
@@ -230,6 +252,8 @@ void UiMainPanel::OnBackBtnClick() {
 void UiMainPanel::OnBackMainPanel() {
     PaintRootPort& paint = PaintRootPort::Current();
     paint.SaveCamera();
+    StopBubbles();
+    SaveRedProgress();
     m_MainState = GlobalEnum::MainState::OnSelect;
     paint.Clear();
     m_AutoTime = GameConfig::MagicPaintTime;
@@ -336,8 +360,8 @@ void UiMainPanel::Auto() {
         return;
     }
     const int every = m_Ctrl ? m_Ctrl->PassintervalNum : 0;
-    if (every > 0 && passes % every == 0) {
-        seams.OpenRedPacket(GlobalEnum::AdsType::OnClickNum, "恭喜获得");
+    if (every > 0 && passes % every == 0 && m_Ctrl) {
+        m_Ctrl->StartCoroutine(OpenRedPacketNextFrame(GlobalEnum::AdsType::OnClickNum, "恭喜获得"));
     }
 }
 
@@ -351,6 +375,9 @@ void UiMainPanel::OnPictureFinished() {
     PaintRootPort& paint = PaintRootPort::Current();
     m_FinishedItem = paint.CurrentItem();
     paint.SaveCamera();
+    // The finished picture is shown, not painted: no bubbles until the next one starts.
+    StopBubbles();
+    SaveRedProgress();
     TimeMgr* timers = TimeMgr::Instance();
     timers->AddTask(ClearDelay, false, engine::Action::Bind<&UiMainPanel::ClearPaintRoot>(this));
     Report("task_interstital_location", "");
@@ -392,4 +419,9 @@ void UiMainCtrl::Bind(const engine::ui::ViewBinder& view) {
     AutoPopNumText = view.Require<engine::ui::Text>("AutoPopNumText");
     AutoColorObj = view.RequireNode("AutoColorObj");
     AutoPopProgressRect = view.Require<engine::ui::RectTransform>("AutoPopProgressRect");
+    GoodLuckyBtn = view.Require<engine::ui::Button>("GoodLuckyBtn");
+    GoodLuckyProgress = view.Require<engine::ui::Image>("GoodLuckyProgress");
+    GoodLuckyText = view.Require<engine::ui::Text>("GoodLuckyText");
+    BubbleArea = view.RequireNode("BubbleArea");
+    BubbleTemplate = view.Require<Bubble>("BubbleTemplate");
 }

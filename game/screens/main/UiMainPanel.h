@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "game/coloring/scene/GroupInfo.h"
 #include "game/framework/config/GlobalEnum.h"
 #include "game/screens/main/UiMainCtrl.h"
@@ -14,6 +15,7 @@
 
 struct MainItemData;
 struct GroupInfo;
+class Bubble;
 
 class UiMainPanel : public UIBasePanel {
 public:
@@ -80,12 +82,38 @@ public:
     void ShowFinishedPicture();
     MainItemData* finishedItem() const { return m_FinishedItem; }
 
+    // The good-luck packet: every block painted here counts towards `GameConfig::BoxMax`; the
+    // button shows the way there and opens the packet once it is reached.
+    void OnGoodLuckyBtnClick();
+    void RefreshGoodLucky();
+    void OnUserAccountInfoRefresh();
+
+    // Bubble packets while a picture is painted: one at a time, the first Bubble::FirstDelay
+    // after the picture starts, each next one Bubble::NextDelay after the last one went.
+    void StartBubbles();
+    void StopBubbles();
+    void SpawnBubble();
+    void OnHappinessDestroy(int id);
+    Bubble* bubble() const;
+    bool bubblesScheduled() const;
+
 private:
     void SetAutoButtonShown(bool shown);
     void Subscribe();
     void AttachButtons(bool attach);
+    void CountPaintedBlock();
+    // Uploads record one when the paint counter moved since the last upload from here.
+    void SaveRedProgress();
 
     GlobalEnum::MainState m_MainState = GlobalEnum::MainState::OnEmpty;
     MainItemData* m_FinishedItem = nullptr;
     bool m_open = false;
+    // The good-luck counts were raised for the current full counter (a dismissed packet may be
+    // opened again without counting twice).
+    bool m_GoodLuckyCounted = false;
+    int m_PaintNumSaved = -1;
+    engine::Ref<Bubble> m_Bubble;
+    int m_BubbleId = 0;
+    int m_BubbleSerial = 0;
+    bool m_BubblesOn = false;
 };

@@ -44,6 +44,10 @@ void UiMainPanel::OnShowSelectColor() {
 }
 
 void UiMainPanel::OnDoneColor(int num, GroupInfo*) {
+    // Raised once per painted block, by taps and by automatic colouring alike.
+    if (num >= 0 && static_cast<std::size_t>(num) < m_PaletteGroups.size()) {
+        CountPaintedBlock();
+    }
     // The scene's counts are read through the port, which also serves a scene without
     // GroupInfo records of its own.
     const std::vector<PaletteGroup> groups = PaintRootPort::Current().paintGroup();

@@ -209,6 +209,28 @@ TEST_F(GameScreenTest, AutomaticRunPaintsTenBlocksAndOffersTheRedPacketEveryFewR
     EXPECT_EQ(packets, 1);
 }
 
+// The run's red packet waits for the frame after the run's last step.
+TEST_F(GameScreenTest, AutomaticRunsRedPacketOpensOnTheFrameAfterTheRun) {
+    MakeCatalogue(3);
+    UiMainPanel* panel = OpenMain();
+    host.Advance(0.6);
+    int packets = 0;
+    GameScreenSeams::Current().OpenRedPacket = [&](GlobalEnum::AdsType, const std::string&) {
+        ++packets;
+    };
+    panel->m_Ctrl->PassintervalNum = 5;
+    PlayerDataMgr::Instance().PassNumInAll() = 4;
+    panel->OnAutoPopBtnClick();
+    for (int frame = 0; frame < 300 && panel->autoColoring(); ++frame) {
+        host.RunFrames(1);
+    }
+    ASSERT_FALSE(panel->autoColoring());
+    EXPECT_EQ(PlayerDataMgr::Instance().PassNumInAll(), 5);
+    EXPECT_EQ(packets, 0);
+    host.RunFrames(1);
+    EXPECT_EQ(packets, 1);
+}
+
 TEST_F(GameScreenTest, FindButtonHintsAndCounts) {
     MakeCatalogue(3);
     UiMainPanel* panel = OpenMain();
