@@ -107,6 +107,8 @@ public:
 
     // Withdrawal.
     std::string isOpenWithdrawNumCheck = "false";
+    // "true": a withdrawal waits for the slider check first.
+    std::string isOpenCaptchaCheck = "false";
     int withdrawNumOnTag1 = 1;
     int withdrawNumOnTag2 = 1;
     int withdrawNumOnTag3 = 1;
@@ -200,23 +202,21 @@ public:
 
     std::string ToString() const override;
 };
-GAME_RECORD_DERIVED(configJson, tbl_db, state, ver, apk_channel, apkautoupdate, apkvercode, apkurl,
-                    apkver, apkaddr, ad_version, close_Channelversion, freeChannel,
-                    ecpmComparedValues, attributionCode, organicUsersEcpmImpairment, levelX,
-                    IpuEcpmTimes, IpuM_EcpmNTimesL, IpuA_EcpmBTimesL, minEcpmRange, maxEcpmRange,
-                    netEcpmRatio, newGold, _newGold, goldTollageList, ecpmD, ecpmK, isOpenHighEcpm,
-                    isOpenShowIntersOnCloseReward, isOpenRewardByRiskLevel, adTimes,
-                    isOpenWithdrawNumCheck, withdrawNumOnTag1, withdrawNumOnTag2, withdrawNumOnTag3,
-                    NetStatus, completeTemplateNum, ttUpdateHour, upgradeShop, saveTime, cdnUrl,
-                    webUrl, cloudEcpm, ad_cd, tj_default, nSoftbootsec, showRewardTime,
-                    showInsertTime, nTQValue, svgshow, levelCompletedIndex, timeX, ltvXX, ltvYY,
-                    rewardX, ltvA, ltvB, ltvC, ltvD, ltvE, ltvF, ltvG, ltv12, ecpmXX, ecpmYY,
-                    notPass, passGold, rewardC, rewardJ, channelName, minEcpmRange_Adjust,
-                    maxEcpmRange_Adjust, ecpmEventName, averageEcpmMinRange, averageEcpmMaxRange,
-                    adClickTimes, warningValue, thirtyM, twelveH, delteUser, eventNameW, eventNameM,
-                    eventNameH, eventNameB, todayMaxGold, riskTest, ecpmKbi, newEcpmKbi,
-                    isOpenValicUser, isOpenClickRate, isOpenRedError, isOpenMob, redPacketErrorList,
-                    rewardEcpmKPI, openRedpacketByLevelTimes, openRedpacketByLevelTimesB,
-                    showIntersTimes, rewardEcpmKBI_E6, rewardEcpmKBI_E7, rewardEcpmKBI_E8,
-                    rewardEcpmKBI_E10, rewardEcpmKBI_E11, rewardEcpmKBI_E12, rewardEcpmKBI_E2,
-                    rewardEcpmKBI_E3, rewardEcpmKBI_E5)
+GAME_RECORD_DERIVED(
+    configJson, tbl_db, state, ver, apk_channel, apkautoupdate, apkvercode, apkurl, apkver, apkaddr,
+    ad_version, close_Channelversion, freeChannel, ecpmComparedValues, attributionCode,
+    organicUsersEcpmImpairment, levelX, IpuEcpmTimes, IpuM_EcpmNTimesL, IpuA_EcpmBTimesL,
+    minEcpmRange, maxEcpmRange, netEcpmRatio, newGold, _newGold, goldTollageList, ecpmD, ecpmK,
+    isOpenHighEcpm, isOpenShowIntersOnCloseReward, isOpenRewardByRiskLevel, adTimes,
+    isOpenWithdrawNumCheck, isOpenCaptchaCheck, withdrawNumOnTag1, withdrawNumOnTag2,
+    withdrawNumOnTag3, NetStatus, completeTemplateNum, ttUpdateHour, upgradeShop, saveTime, cdnUrl,
+    webUrl, cloudEcpm, ad_cd, tj_default, nSoftbootsec, showRewardTime, showInsertTime, nTQValue,
+    svgshow, levelCompletedIndex, timeX, ltvXX, ltvYY, rewardX, ltvA, ltvB, ltvC, ltvD, ltvE, ltvF,
+    ltvG, ltv12, ecpmXX, ecpmYY, notPass, passGold, rewardC, rewardJ, channelName,
+    minEcpmRange_Adjust, maxEcpmRange_Adjust, ecpmEventName, averageEcpmMinRange,
+    averageEcpmMaxRange, adClickTimes, warningValue, thirtyM, twelveH, delteUser, eventNameW,
+    eventNameM, eventNameH, eventNameB, todayMaxGold, riskTest, ecpmKbi, newEcpmKbi,
+    isOpenValicUser, isOpenClickRate, isOpenRedError, isOpenMob, redPacketErrorList, rewardEcpmKPI,
+    openRedpacketByLevelTimes, openRedpacketByLevelTimesB, showIntersTimes, rewardEcpmKBI_E6,
+    rewardEcpmKBI_E7, rewardEcpmKBI_E8, rewardEcpmKBI_E10, rewardEcpmKBI_E11, rewardEcpmKBI_E12,
+    rewardEcpmKBI_E2, rewardEcpmKBI_E3, rewardEcpmKBI_E5)

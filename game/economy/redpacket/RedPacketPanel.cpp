@@ -16,6 +16,7 @@
 #include "game/framework/core/TimeMgr.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Format.h"
+#include "game/framework/utils/Money.h"
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
@@ -117,20 +118,11 @@ bool RedPacketPanel::isNoviceRedPacketOpen() {
 }
 
 long long RedPacketPanel::WithdrawableHundredths(float yuan) {
-    // In millionths of a yuan the share 0.8333 is exact integer arithmetic: the float's noise
-    // stays below a millionth and cannot push the amount over a hundredth.
-    const long long micros = std::llround(static_cast<double>(yuan) * 1e6);
-    const long long share = micros * 8333;  // in 1e-10 yuan
-    const long long unit = 100'000'000;     // one hundredth of a yuan in 1e-10 yuan
-    long long hundredths = share / unit;
-    if (share % unit != 0 && share < 0) {
-        --hundredths;  // cut down, also below zero
-    }
-    return hundredths;
+    return money::ShareHundredths(static_cast<double>(yuan));
 }
 
 std::string RedPacketPanel::AmountText(long long hundredths) {
-    return FormatNumber(static_cast<double>(hundredths) / 100.0, "0.00") + "<size=140>元</size>";
+    return FormatNumber(money::Yuan(hundredths), "0.00") + "<size=140>元</size>";
 }
 
 std::string RedPacketPanel::Position() const {
