@@ -4,6 +4,7 @@
 #include "game/account/tips/Tips.h"
 #include "game/economy/props/GetPropsPanel.h"
 #include "game/economy/redpacket/RedPacketPanel.h"
+#include "game/economy/wallet/Wallet.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/ui/UIWidgets.h"
 
@@ -13,5 +14,6 @@ void RegisterGameViewKinds() {
     RegisterCertificationKinds();
     RegisterPropsKinds();
     RegisterRedPacketKinds();
+    RegisterWalletKinds();
     RegisterMainScreenKinds();
 }

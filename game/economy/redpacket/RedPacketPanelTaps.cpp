@@ -5,6 +5,7 @@
 #include "game/catalogue/UiMainDataMgr.h"
 #include "game/economy/CZelmor.h"
 #include "game/economy/redpacket/RedPacketPanel.h"
+#include "game/economy/wallet/Wallet.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/DateTime.h"
@@ -95,7 +96,7 @@ void RedPacketPanel::OnGetBtnClick(PointerEventData&) {
     CZelmor::SetPlayADBtnType(CZelmor::PlayADBtnDirect);
     PlayClip("Audio/ReceivedRedEnvelope");
     if (UserData::isSuCai) {
-        Tools::Debug(Color::Normal, "not wired yet: wallet panel of the demonstration mode");
+        OpenMyPursePanel();
         Close();
         return;
     }
