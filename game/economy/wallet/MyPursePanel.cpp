@@ -28,7 +28,7 @@ using Color = GlobalEnum::DebugColor;
 
 constexpr const char* kNoviceKey = "isNoviceMyPurse_Pref";
 // Distance from one option row to the next.
-constexpr float kRowStep = 210.0f;
+constexpr float kRowStep = 200.0f;
 
 void SetShown(engine::Node* node, bool shown) {
     if (node) {
