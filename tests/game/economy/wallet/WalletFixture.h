@@ -1,0 +1,129 @@
+#pragma once
+// A World with the panel manager and an empty preferences store, for the wallet's panels over
+// their real templates; no server. It watches the tips, the logged server calls and the end
+// positions, and sets the player's balance, coins, level and withdrawal options.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UI.h"
+#include "game/economy/tasks/TaskPanelDataMgr.h"
+#include "game/economy/wallet/MyPursePanel.h"
+#include "game/framework/events/EventManager.h"
+#include "game/framework/utils/Log.h"
+#include "game/net/CWebRequest.h"
+#include "game/net/NetTips.h"
+#include "game/net/WithdrawDataMgr.h"
+#include "game/persistence/PlayerDataMgr.h"
+#include "game/persistence/StoreBackend.h"
+#include "game/persistence/UserData.h"
+#include "game/ui/UI.h"
+#include "platform/image/ImageCodecs.h"
+#include "tests/support/WidgetTap.h"
+
+namespace wallet_test {
+
+using End = GlobalEnum::AppEndPos;
+
+struct WalletFixture : ::testing::Test {
+    engine::World world;
+    double now = 0.0;
+    UIManager* ui = nullptr;
+    LogCapture log;
+    std::vector<End> endPositions;
+    int endsClosed = 0;
+    std::vector<std::shared_ptr<IRelease>> releases;
+
+    WalletFixture() {
+        static const platform::StdImageCodec codec;
+        engine::AssetStore::Current().SetImageCodec(&codec);
+        StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
+        UserData::isSuCai = false;
+        Frame();
+        ui = UIManager::Instance();
+        CWebRequest::Instance()->Config = configJson{};
+        // Level n up to n finished pictures, so a level is what the test writes.
+        for (int level = 1; level <= 60; ++level) {
+            TaskPanelDataMgr::Instance().m_levelRewardDatasConfig.push_back({level, level, level});
+        }
+        releases.push_back(EventManager::OnAddEndPos().Subscribe(engine::Delegate<void(End)>::Keyed(
+            this, [this](End e) { endPositions.push_back(e); })));
+        releases.push_back(EventManager::OnCloseEndPos().Subscribe(
+            engine::Action::Keyed(this, [this] { ++endsClosed; })));
+    }
+    ~WalletFixture() override {
+        for (auto& release : releases) {
+            release->Release();
+        }
+        UserData::isSuCai = false;
+    }
+    void Frame() {
+        now += 1.0 / 60.0;
+        engine::Engine::Current().loop().RunFrameAt(now);
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            Frame();
+        }
+    }
+    MyPursePanel* Open() {
+        MyPursePanel* panel = ui->OpenPanel<MyPursePanel>();
+        Frame();  // the view template arrives in a later frame
+        Frame();
+        return panel;
+    }
+    void Tap(engine::ui::Button* button) { test_support::TapWidget(button->node(), now); }
+    static bool Shown(engine::Node* node) { return node->activeInHierarchy(); }
+
+    static void Account(float yuan, int coins = 0) {
+        UserAccountInfo account;
+        account.cashWithdrawAvailable = yuan;
+        account.coinTotal = coins;
+        PlayerDataMgr::Instance().m_UserAccountInfoData.OnChangeUserAccount(account);
+    }
+    static void Gear(int position, float multiplier) {
+        StoreBackend::Prefs().SetInt("CurrentRatio", position);
+        StoreBackend::Prefs().SetFloat("ActualMultiplier", multiplier);
+    }
+    static void CaptchaCheck(bool on) {
+        CWebRequest::Instance()->Config->isOpenCaptchaCheck = on ? "true" : "false";
+    }
+    static void WeChatBound(bool bound) {
+        auto user = std::make_unique<UserData>();
+        user->userOpenID = bound ? "open-id" : "";
+        UserData::SetInstance(std::move(user));
+    }
+    static WithdrawRecords Option(float yuan, int dayLimit, int lifeLimit, int sequence = 1) {
+        WithdrawRecords option;
+        option.withdrawCode = "code" + std::to_string(sequence);
+        option.withdrawAmount = yuan;
+        option.dayLimit = dayLimit;
+        option.lifeLimit = lifeLimit;
+        option.sequence = sequence;
+        return option;
+    }
+    static void Options(std::vector<WithdrawRecords> options) {
+        WithdrawDataMgr::Instance().m_WithdrawList = std::move(options);
+    }
+    bool Logged(const std::string& part) const {
+        for (const auto& line : log.lines()) {
+            if (line.text.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static std::vector<std::string> Tips() {
+        std::vector<std::string> texts;
+        for (const NetTip& tip : NetTips::Shown()) {
+            texts.push_back(tip.text);
+        }
+        return texts;
+    }
+};
+
+}  // namespace wallet_test
