@@ -29,11 +29,13 @@
 #include "game/economy/ads/ZelmorAdListener.h"
 #include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
+#include "game/economy/wallet/Wallet.h"
 #include "game/framework/config/EnumName.h"
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
+#include "game/net/WithdrawDataMgr.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/screens/main/PaintRootAdapter.h"
@@ -142,7 +144,8 @@ struct Game {
 };
 
 // Commands besides wait, tap and screenshot: taps N | back | find | open N (catalogue cell N,
-// from 1) | viewer continue|close|delete|download | packet KIND TITLE | amount YUAN
+// from 1) | viewer continue|close|delete|download | packet KIND TITLE | amount YUAN |
+// wallet YUAN COINS
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
     script.Add("taps", [&script](std::istringstream& words) {
         int count = 1;
@@ -195,6 +198,26 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
         float yuan = 0;
         words >> yuan;
         EventManager::OnGetRedPacketNum().BroadCastEvent(yuan);
+        return true;
+    });
+    // The wallet over a balance and a coin total, with three sample options when the server
+    // gave none.
+    script.Add("wallet", [&script](std::istringstream& words) {
+        UserAccountInfo account;
+        words >> account.cashWithdrawAvailable >> account.coinTotal;
+        PlayerDataMgr::Instance().m_UserAccountInfoData.OnChangeUserAccount(account);
+        platform::Prefs& prefs = StoreBackend::Prefs();
+        if (prefs.GetFloat("ActualMultiplier", 0.0f) == 0.0f) {
+            prefs.SetFloat("ActualMultiplier", 100.0f);
+        }
+        if (WithdrawDataMgr::Instance().WithdrawList().empty()) {
+            WithdrawDataMgr::Instance().OnInitData(
+                R"([{"withdrawCode":"w1","withdrawAmount":0.3,"dayLimit":1},)"
+                R"({"withdrawCode":"w2","withdrawAmount":1,"dayLimit":1},)"
+                R"({"withdrawCode":"w3","withdrawAmount":5,"lifeLimit":1}])");
+        }
+        OpenMyPursePanel();
+        script.Wait(0.1);
         return true;
     });
     script.Add("viewer", [](std::istringstream& words) {
