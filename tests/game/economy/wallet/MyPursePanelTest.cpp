@@ -150,6 +150,19 @@ TEST_F(MyPursePanelTest, NextLevelCardShowsTheLevelsToGoAndTheirRatio) {
     }
 }
 
+TEST_F(MyPursePanelTest, ReopenedWalletStartsWithoutTheCardOrTheHint) {
+    UserData::isSuCai = true;
+    MyPursePanel* panel = Open();
+    Tap(panel->Ctrl()->GoToLevelBtn);
+    ASSERT_TRUE(Shown(panel->Ctrl()->GotoLevel));
+    panel->Close();
+    Frame();
+    UserData::isSuCai = false;
+    Open();
+    EXPECT_FALSE(Shown(panel->Ctrl()->GotoLevel));
+    EXPECT_FALSE(Shown(panel->Ctrl()->btnWeiXinTipsRect->node()));
+}
+
 TEST_F(MyPursePanelTest, WithdrawAllZeroesBothFiguresUntilTheNextAccountRefresh) {
     for (const bool captcha : {false, true}) {
         SCOPED_TRACE(captcha ? "with the slider check" : "straight");
