@@ -75,7 +75,7 @@ TEST_F(MyPursePanelTest, BalanceIsShownThroughTheGearsMultiplierAndRemembered) {
 
 TEST_F(MyPursePanelTest, OpeningAsksForTheGearAndClosingEndsThePage) {
     MyPursePanel* panel = Open();
-    EXPECT_TRUE(Logged("获取当前比率档位"));
+    EXPECT_TRUE(Logged(wallet_test::seen::RatioAsked));
     EXPECT_EQ(endPositions, std::vector<End>{End::Withdraw});
     EXPECT_FALSE(Shown(panel->Ctrl()->btnWeiXinTipsRect->node()));
     Tap(panel->Ctrl()->BottomBtn);
@@ -176,8 +176,8 @@ TEST_F(MyPursePanelTest, WithdrawAllZeroesBothFiguresUntilTheNextAccountRefresh)
         Tap(ctrl->WithdrawalAllBtn1);
         EXPECT_EQ(ctrl->GlodText->text(), "0.00元");
         EXPECT_EQ(ctrl->MoneyText->text(), "0.00元");
-        EXPECT_EQ(Logged("slider check"), captcha);
-        EXPECT_EQ(Logged("withdrawal of the current option"), !captcha);
+        EXPECT_EQ(Logged(wallet_test::seen::SliderCheckOpened, true), captcha);
+        EXPECT_EQ(Logged(wallet_test::seen::WithdrawAllAsked), !captcha);
         // A refused withdrawal changes nothing on the server; the refresh brings it all back.
         EventManager::OnRefreshAmouont().BroadCastEvent();
         EXPECT_EQ(ctrl->GlodText->text(), "120.00元");
@@ -270,8 +270,8 @@ TEST_F(MyPursePanelTest, RowWithdrawalGoesThroughTheSliderCheckWhenTheSettingAsk
         Tap(panel->Items()[1]->m_WithdrawBtn);
         ASSERT_TRUE(WithdrawDataMgr::Instance().CurCreatWithdraw().has_value());
         EXPECT_EQ(WithdrawDataMgr::Instance().CurCreatWithdraw()->withdrawCode, "code2");
-        EXPECT_EQ(Logged("slider check"), captcha);
-        EXPECT_EQ(Logged("not wired yet: withdrawal"), !captcha);
+        EXPECT_EQ(Logged(wallet_test::seen::SliderCheckOpened, true), captcha);
+        EXPECT_EQ(Logged(wallet_test::seen::WithdrawAsked), !captcha);
         panel->Close();
         Frame();
     }
@@ -280,7 +280,7 @@ TEST_F(MyPursePanelTest, RowWithdrawalGoesThroughTheSliderCheckWhenTheSettingAsk
 TEST_F(MyPursePanelTest, HistoryButtonOpensTheHistory) {
     MyPursePanel* panel = Open();
     Tap(panel->Ctrl()->WithdrawalRecordBtn);
-    EXPECT_TRUE(Logged("withdrawal history panel"));
+    EXPECT_TRUE(Logged(wallet_test::seen::HistoryOpened));
     EXPECT_TRUE(panel->shown());
 }
 

@@ -128,7 +128,7 @@ TEST_F(PurseItemTest, EachTapSaysWhyOrAsksForTheWithdrawal) {
         if (c.asked) {
             EXPECT_EQ(asked.front().withdrawCode, "code1");
         }
-        EXPECT_EQ(Logged("WeChat binding panel"), !c.bound);
+        EXPECT_EQ(Logged(wallet_test::seen::BindingOpened), !c.bound);
     }
 }
 

@@ -29,6 +29,19 @@ namespace wallet_test {
 
 using End = GlobalEnum::AppEndPos;
 
+// How the wallet's calls show: the lines the server layer and the other screens' openers log.
+// Those still waiting to be wired log "not wired yet: ..."; when one is wired, its line here is
+// the one to change.
+namespace seen {
+inline constexpr const char* RatioAsked = "获取当前比率档位；";
+inline constexpr const char* WithdrawAllAsked = "not wired yet: withdrawal of the current option";
+inline constexpr const char* WithdrawAsked = "not wired yet: withdrawal";
+// Followed by the target.
+inline constexpr const char* SliderCheckOpened = "not wired yet: slider check ";
+inline constexpr const char* HistoryOpened = "not wired yet: withdrawal history panel";
+inline constexpr const char* BindingOpened = "not wired yet: WeChat binding panel";
+}  // namespace seen
+
 struct WalletFixture : ::testing::Test {
     engine::World world;
     double now = 0.0;
@@ -109,10 +122,15 @@ struct WalletFixture : ::testing::Test {
     static void Options(std::vector<WithdrawRecords> options) {
         WithdrawDataMgr::Instance().m_WithdrawList = std::move(options);
     }
-    bool Logged(const std::string& part) const {
+    // A line ending in the text (a colour tag may close it); with `more`, the text may go on.
+    bool Logged(const std::string& text, bool more = false) const {
         for (const auto& line : log.lines()) {
-            if (line.text.find(part) != std::string::npos) {
-                return true;
+            for (std::size_t at = line.text.find(text); at != std::string::npos;
+                 at = line.text.find(text, at + 1)) {
+                const std::size_t end = at + text.size();
+                if (more || end == line.text.size() || line.text[end] == '<') {
+                    return true;
+                }
             }
         }
         return false;
