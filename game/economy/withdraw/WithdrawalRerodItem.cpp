@@ -5,6 +5,8 @@
 
 namespace {
 
+const engine::Color kRunningColor{0.95f, 0.6f, 0.12f, 1.0f};
+
 engine::ui::Text* TextNamed(engine::Node* root, const char* name) {
     engine::Node* node = root->FindDeep(name);
     return node ? node->GetComponent<engine::ui::Text>() : nullptr;
@@ -16,11 +18,17 @@ void WithdrawalRerodItem::BindTexts() {
     StateText = engine::Ref<engine::ui::Text>(TextNamed(node(), "StateText"));
     DateTimeText = engine::Ref<engine::ui::Text>(TextNamed(node(), "DateTimeText"));
     GoldText = engine::Ref<engine::ui::Text>(TextNamed(node(), "GoldText"));
+    if (StateText.Get()) {
+        m_doneColor = StateText->color;
+    }
+}
+
+bool WithdrawalRerodItem::InProgress(const Record& record) {
+    return record.transferFlag.empty() || record.transferFlag == "0";
 }
 
 std::string WithdrawalRerodItem::StateFor(const Record& record) {
-    const bool running = record.transferFlag.empty() || record.transferFlag == "0";
-    return std::string("状态:") + (running ? "提现中" : "提现成功");
+    return std::string("状态:") + (InProgress(record) ? "提现中" : "提现成功");
 }
 
 void WithdrawalRerodItem::OnInit(const Record& record) {
@@ -30,6 +38,7 @@ void WithdrawalRerodItem::OnInit(const Record& record) {
     node()->SetActive(true);
     if (auto* text = StateText.Get()) {
         text->SetText(StateFor(record));
+        text->color = InProgress(record) ? kRunningColor : m_doneColor;
     }
     if (auto* text = DateTimeText.Get()) {
         text->SetText(record.dateTimes);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Color.h"
 #include "engine/ui/Text.h"
 #include "game/net/protocol/ServerRecords.h"
 
@@ -20,4 +21,9 @@ public:
 
     // "状态:提现中" while the transfer runs ("0" or no flag), "状态:提现成功" after.
     static std::string StateFor(const Record& record);
+    static bool InProgress(const Record& record);
+
+private:
+    // The state text's colour as built (a finished transfer); a running one is drawn in amber.
+    engine::Color m_doneColor;
 };

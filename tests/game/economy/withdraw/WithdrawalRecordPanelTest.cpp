@@ -160,6 +160,11 @@ TEST_F(WithdrawalRecordPanelTest, ARowShowsItsStateDateAndAmount) {
         EXPECT_EQ(rows[i]->GoldText->text(), cases[i].gold);
         EXPECT_EQ(rows[i]->DateTimeText->text(), w.records[i].dateTimes);
     }
+    // A running transfer is drawn apart from the finished ones.
+    const auto colour = [&](std::size_t i) { return rows[i]->StateText->color; };
+    EXPECT_EQ(colour(0), colour(1));
+    EXPECT_EQ(colour(2), colour(3));
+    EXPECT_NE(colour(0), colour(2));
     // Rows stack downwards in the order of the records.
     EXPECT_GT(engine::ui::RectTransform::Of(rows[0]->node())->anchoredPosition().y,
               engine::ui::RectTransform::Of(rows[1]->node())->anchoredPosition().y);
