@@ -1,10 +1,12 @@
 #include "apps/colorgame/modes/GameViewKinds.h"
 
+#include "game/account/bind/BindWechat.h"
 #include "game/account/certification/CertificationPanel.h"
 #include "game/account/tips/Tips.h"
 #include "game/economy/props/GetPropsPanel.h"
 #include "game/economy/redpacket/RedPacketPanel.h"
 #include "game/economy/wallet/Wallet.h"
+#include "game/economy/withdraw/WithdrawPanels.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/ui/UIWidgets.h"
 
@@ -15,5 +17,7 @@ void RegisterGameViewKinds() {
     RegisterPropsKinds();
     RegisterRedPacketKinds();
     RegisterWalletKinds();
+    RegisterWithdrawKinds();
+    RegisterBindWechatKinds();
     RegisterMainScreenKinds();
 }

@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ViewTemplate.h"
+#include "game/account/bind/BindWechat.h"
 #include "game/catalogue/UiMainDataMgr.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/coloring/scene/CSaveImage.h"
@@ -30,9 +31,13 @@
 #include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
 #include "game/economy/wallet/Wallet.h"
+#include "game/economy/withdraw/WeChatVerificationPanel.h"
+#include "game/economy/withdraw/WithdrawPanels.h"
+#include "game/economy/withdraw/WithdrawalRecordPanel.h"
 #include "game/framework/config/EnumName.h"
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/events/EventManager.h"
+#include "game/framework/utils/Format.h"
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
 #include "game/net/WithdrawDataMgr.h"
@@ -145,8 +150,55 @@ struct Game {
 
 // Commands besides wait, tap and screenshot: taps N | back | find | open N (catalogue cell N,
 // from 1) | viewer continue|close|delete|download | packet KIND TITLE | amount YUAN |
-// wallet YUAN COINS
+// wallet YUAN COINS |
+// history TOTAL (the withdrawal history, answered with its first page of TOTAL withdrawals) |
+// captcha PROG (the slider check with its hole at PROG) | slide VALUE (the check's slider held
+// at VALUE, not yet let go) | bindwechat
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
+    script.Add("history", [&script](std::istringstream& words) {
+        int total = 0;
+        words >> total;
+        OpenWithdrawalRecordPanel();
+        script.Wait(0.1);
+        Withdrawals page;
+        page.size = WithdrawalRecordPanel::PageSize;
+        page.total = total;
+        page.pages = (total + page.size - 1) / page.size;
+        page.current = 1;
+        for (int i = 0; i < total && i < page.size; ++i) {
+            Record r;
+            r.cashAmount = i % 3 == 0 ? 0.3f : (i % 3 == 1 ? 1.0f : 12.5f);
+            r.dateTimes = Format("2026-12-{0:D2} 1{1}:{2:D2}:00", 25 - i % 20, i % 10, i % 60);
+            r.transferFlag = i % 4 == 0 ? "0" : "1";
+            page.records.push_back(r);
+        }
+        EventManager::OnGetWithdrawals().BroadCastEvent(page);
+        script.Wait(0.1);
+        return true;
+    });
+    script.Add("captcha", [&script](std::istringstream& words) {
+        float prog = 0.5f;
+        words >> prog;
+        OpenWeChatVerificationPanel(prog);
+        script.Wait(0.1);
+        return true;
+    });
+    script.Add("slide", [](std::istringstream& words) {
+        float value = 0;
+        words >> value;
+        WeChatVerificationPanel* check = UIManager::Instance()->GetPanel<WeChatVerificationPanel>();
+        if (!check || !check->shown()) {
+            std::fprintf(stderr, "colorgame: the slider check is not open\n");
+            return false;
+        }
+        check->Ctrl()->Slider->SetValue(value);
+        return true;
+    });
+    script.Add("bindwechat", [&script](std::istringstream&) {
+        OpenBindWechatPanel();
+        script.Wait(0.1);
+        return true;
+    });
     script.Add("taps", [&script](std::istringstream& words) {
         int count = 1;
         words >> count;

@@ -4,3 +4,6 @@
 
 void OpenWithdrawalRecordPanel();
 void OpenWeChatVerificationPanel(float prog);
+
+// Makes the two panels' controller kinds and the history row known (once per process).
+void RegisterWithdrawKinds();
