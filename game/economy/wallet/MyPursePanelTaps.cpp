@@ -136,6 +136,13 @@ void MyPursePanel::OpenGoToLevel(PointerEventData&) {
     const int level =
         TaskPanelDataMgr::Instance().GetUserLevel(PlayerDataMgr::Instance().TotalFinishNum());
     const wallet::NextLevel next = wallet::NextLevelOf(level);
+    if (next.threshold == 0) {
+        // Past the last threshold there is no level to reach: a full bar, not a negative count.
+        ctrl->GoToLevelSlider->SetRange(0.0f, static_cast<float>(level));
+        ctrl->GoToLevelSlider->SetValue(static_cast<float>(level), false);
+        ctrl->GoToLevelText->SetText("已达到最高等级");
+        return;
+    }
     ctrl->GoToLevelSlider->SetRange(0.0f, static_cast<float>(next.threshold));
     ctrl->GoToLevelSlider->SetValue(static_cast<float>(level), false);
     ctrl->GoToLevelText->SetText(

@@ -110,7 +110,8 @@ void WithdrawalRecordPanel::ShowBounds() {
     if (!ctrl) {
         return;
     }
-    const bool back = m_CurPage > 0;
+    // Pages count from 1: on the first page there is nothing to go back to.
+    const bool back = m_CurPage > 1;
     const bool next = m_CurPage < m_PageCount;
     ctrl->BackBtn->SetInteractable(back);
     ctrl->NextBtn->SetInteractable(next);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "game/account/bind/BindWechat.h"
 #include "game/account/tips/NetTipPanels.h"
 #include "game/analytics/CAnalytics.h"
 #include "game/catalogue/UiMainDataMgr.h"
@@ -261,6 +262,10 @@ void gameRoot::weChatLogin(const std::string& msg) {
     }
     const std::string status = msg.substr(0, split);
     const std::string code = msg.substr(split + 1);
+    // A binding panel waiting for its authorisation takes the answer; it is not a login.
+    if (TakeWechatBindResult(status, code)) {
+        return;
+    }
     LoginPanel* login =
         UIManager::Instance() ? UIManager::Instance()->GetPanel<LoginPanel>() : nullptr;
     if (status == "0") {

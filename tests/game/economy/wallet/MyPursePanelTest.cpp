@@ -130,6 +130,7 @@ TEST_F(MyPursePanelTest, NextLevelCardShowsTheLevelsToGoAndTheirRatio) {
         {2, "再提升<color=#FF0C00>2级</color>，可按<color=#FF0C00>1.2%</color>提现", 4},
         {9, "再提升<color=#FF0C00>4级</color>，可按<color=#FF0C00>1.6%</color>提现", 13},
         {35, "再提升<color=#FF0C00>5级</color>，可按<color=#FF0C00>120%</color>提现", 40},
+        {45, "已达到最高等级", 45},  // no threshold left: never a negative count
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.finished);
@@ -176,8 +177,9 @@ TEST_F(MyPursePanelTest, WithdrawAllZeroesBothFiguresUntilTheNextAccountRefresh)
         Tap(ctrl->WithdrawalAllBtn1);
         EXPECT_EQ(ctrl->GlodText->text(), "0.00元");
         EXPECT_EQ(ctrl->MoneyText->text(), "0.00元");
-        EXPECT_EQ(Logged(wallet_test::seen::SliderCheckOpened, true), captcha);
         EXPECT_EQ(Logged(wallet_test::seen::WithdrawAllAsked), !captcha);
+        EXPECT_EQ(PanelShown<WeChatVerificationPanel>(), captcha);
+        ClosePanel<WeChatVerificationPanel>();
         // A refused withdrawal changes nothing on the server; the refresh brings it all back.
         EventManager::OnRefreshAmouont().BroadCastEvent();
         EXPECT_EQ(ctrl->GlodText->text(), "120.00元");
@@ -270,8 +272,9 @@ TEST_F(MyPursePanelTest, RowWithdrawalGoesThroughTheSliderCheckWhenTheSettingAsk
         Tap(panel->Items()[1]->m_WithdrawBtn);
         ASSERT_TRUE(WithdrawDataMgr::Instance().CurCreatWithdraw().has_value());
         EXPECT_EQ(WithdrawDataMgr::Instance().CurCreatWithdraw()->withdrawCode, "code2");
-        EXPECT_EQ(Logged(wallet_test::seen::SliderCheckOpened, true), captcha);
         EXPECT_EQ(Logged(wallet_test::seen::WithdrawAsked), !captcha);
+        EXPECT_EQ(PanelShown<WeChatVerificationPanel>(), captcha);
+        ClosePanel<WeChatVerificationPanel>();
         panel->Close();
         Frame();
     }
@@ -280,7 +283,7 @@ TEST_F(MyPursePanelTest, RowWithdrawalGoesThroughTheSliderCheckWhenTheSettingAsk
 TEST_F(MyPursePanelTest, HistoryButtonOpensTheHistory) {
     MyPursePanel* panel = Open();
     Tap(panel->Ctrl()->WithdrawalRecordBtn);
-    EXPECT_TRUE(Logged(wallet_test::seen::HistoryOpened));
+    EXPECT_TRUE(PanelShown<WithdrawalRecordPanel>());
     EXPECT_TRUE(panel->shown());
 }
 

@@ -128,7 +128,8 @@ TEST_F(PurseItemTest, EachTapSaysWhyOrAsksForTheWithdrawal) {
         if (c.asked) {
             EXPECT_EQ(asked.front().withdrawCode, "code1");
         }
-        EXPECT_EQ(Logged(wallet_test::seen::BindingOpened), !c.bound);
+        EXPECT_EQ(PanelShown<BindWechatPanel>(), !c.bound);
+        ClosePanel<BindWechatPanel>();
     }
 }
 

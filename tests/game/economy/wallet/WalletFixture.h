@@ -11,8 +11,11 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
+#include "game/account/bind/BindWechatPanel.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
 #include "game/economy/wallet/MyPursePanel.h"
+#include "game/economy/withdraw/WeChatVerificationPanel.h"
+#include "game/economy/withdraw/WithdrawalRecordPanel.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Log.h"
 #include "game/net/CWebRequest.h"
@@ -36,10 +39,6 @@ namespace seen {
 inline constexpr const char* RatioAsked = "获取当前比率档位；";
 inline constexpr const char* WithdrawAllAsked = "not wired yet: withdrawal of the current option";
 inline constexpr const char* WithdrawAsked = "not wired yet: withdrawal";
-// Followed by the target.
-inline constexpr const char* SliderCheckOpened = "not wired yet: slider check ";
-inline constexpr const char* HistoryOpened = "not wired yet: withdrawal history panel";
-inline constexpr const char* BindingOpened = "not wired yet: WeChat binding panel";
 }  // namespace seen
 
 struct WalletFixture : ::testing::Test {
@@ -123,6 +122,22 @@ struct WalletFixture : ::testing::Test {
         WithdrawDataMgr::Instance().m_WithdrawList = std::move(options);
     }
     // A line ending in the text (a colour tag may close it); with `more`, the text may go on.
+    // The panel of type T is shown (its view arrives a frame or two after the open).
+    template <typename T>
+    bool PanelShown() {
+        Frame();
+        Frame();
+        T* panel = ui->GetPanel<T>();
+        return panel && ui->IsOpen(panel);
+    }
+    // Closes the panel of type T if it is shown, so that a case starts without it.
+    template <typename T>
+    void ClosePanel() {
+        if (T* panel = ui->GetPanel<T>(); panel && ui->IsOpen(panel)) {
+            panel->Close();
+            Frame();
+        }
+    }
     bool Logged(const std::string& text, bool more = false) const {
         for (const auto& line : log.lines()) {
             for (std::size_t at = line.text.find(text); at != std::string::npos;

@@ -72,8 +72,8 @@ TEST_F(WithdrawalRecordPanelTest, AHistoryOf250PagesAsThreePagesOf120) {
     ASSERT_NE(ctrl, nullptr);
     ASSERT_EQ(pageRequests, (std::vector<std::pair<int, int>>{{1, 120}}));
     EXPECT_EQ(ends, std::vector<End>{End::Withdraw_record});
-    // Until the server tells the page count there is no next page.
-    ExpectButtons(panel, true, false);
+    // Until the server tells the page count there is no next page; page 1 has no page before.
+    ExpectButtons(panel, false, false);
 
     const struct {
         int page;
@@ -91,7 +91,7 @@ TEST_F(WithdrawalRecordPanelTest, AHistoryOf250PagesAsThreePagesOf120) {
         EXPECT_EQ(panel->CurPage(), p.page);
         EXPECT_EQ(Rows(panel).size(), p.rows) << "the rows of the page before are gone";
         EXPECT_EQ(ctrl->PageNum->text(), p.pageNum);
-        ExpectButtons(panel, true, p.next);
+        ExpectButtons(panel, p.page > 1, p.next);
     }
     const std::size_t asked = pageRequests.size();
     Tap(ctrl->NextBtn->node());
@@ -120,12 +120,12 @@ TEST_F(WithdrawalRecordPanelTest, PageOneOfOneHasNoNextPage) {
     Answer(HistoryPage(1, 7));
     EXPECT_EQ(panel->Ctrl()->PageNum->text(), "1/1");
     EXPECT_EQ(Rows(panel).size(), 7u);
-    ExpectButtons(panel, true, false);
+    ExpectButtons(panel, false, false);
     Tap(panel->Ctrl()->NextBtn->node());
     EXPECT_EQ(pageRequests.size(), 1u);
-    // Back from the first page asks for the first page again, never for page 0.
+    // Nor is there one before it: back asks for nothing.
     Tap(panel->Ctrl()->BackBtn->node());
-    EXPECT_EQ(pageRequests.back(), std::make_pair(1, 120));
+    EXPECT_EQ(pageRequests.size(), 1u);
 }
 
 TEST_F(WithdrawalRecordPanelTest, ARowShowsItsStateDateAndAmount) {
