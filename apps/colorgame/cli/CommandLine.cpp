@@ -96,7 +96,9 @@ const std::vector<OptionInfo>& Options() {
         {"script",
          Argument::Text,
          "S",
-         "commands run on the headless host (offline: wait, tap, taps, back, find, open, viewer, packet, amount, "
+         "commands run on the headless host (offline: wait, tap, taps, back, find, open, viewer, "
+         "packet, amount, "
+         "wallet, history, captcha, slide, bindwechat, "
          "ad, screenshot; paint: select, tap, longpress, hint, zoom, wait, screenshot)",
          {Mode::Offline, Mode::Paint}},
         {"gallery",
