@@ -241,4 +241,21 @@ TEST_F(WithdrawFlowTest, LostAnswerRepeatedIsPaidOnce) {
     EXPECT_EQ(server->Data().History(UserId(), 1, 20).total, 2);
 }
 
+TEST_F(WithdrawFlowTest, DoubleTapSendsOneKeyAndCountsOnce) {
+    Begin("acct-withdraw-twice");
+    Fund(1);
+    // The second tap comes before the first answer: the same withdrawal, the same key.
+    net().GetCaptchaValue();
+    const std::string key = WithdrawDataMgr::Instance().PendingRequestId();
+    ASSERT_FALSE(key.empty());
+    net().GetCaptchaValue();
+    Settle();
+    EXPECT_EQ(LinesWith("requestId=" + key), 2);
+    EXPECT_EQ(LinesWith("接口：/accountV2/ecpm/withdraw/all 数据返回：wrj.code6000"), 2);
+    ExpectSuccessTip();
+    EXPECT_EQ(Today(), 1);
+    EXPECT_EQ(server->Data().History(UserId(), 1, 20).total, 1);
+    ExpectBalanceIsTheLedger();
+}
+
 }  // namespace
