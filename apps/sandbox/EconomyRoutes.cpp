@@ -1,4 +1,5 @@
 // Game API: rewards, scenes, the piggy bank, counters and withdrawals.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,6 +15,7 @@ namespace sandbox {
 namespace {
 
 constexpr std::size_t kMaxTransIdLength = 128;
+constexpr int kMaxHistoryPageSize = 200;
 
 void ConfirmEcpm(ServerContext& context, const SignedCall& call, httplib::Response& res) {
     const std::string transId = Field(call.form, EcpmRewardForm::transId);
@@ -73,14 +75,6 @@ void ClaimScene(ServerContext& context, const SignedCall& call, httplib::Respons
     AnswerOk(res, RecordToJson(SceneReward{outcome.amount}));
 }
 
-void SendWithdrawal(const WithdrawOutcome& outcome, httplib::Response& res) {
-    if (!outcome.accepted) {
-        Answer(res, SandboxCode::Refused, outcome.refusal);
-        return;
-    }
-    AnswerOk(res, {{"cashAmount", CoinsToYuan(outcome.coins)}});
-}
-
 // "<random 0-2>_<random 2-4>_<slider position>", each a decimal number.
 bool IsCaptchaValue(std::string_view value) {
     int parts = 0;
@@ -101,6 +95,74 @@ bool IsCaptchaValue(std::string_view value) {
         start = end + 1;
     }
     return parts == 3;
+}
+
+void SendWithdrawal(const WithdrawOutcome& outcome, httplib::Response& res) {
+    if (outcome.conflict) {
+        Answer(res, SandboxCode::BadRequest, outcome.refusal);
+        return;
+    }
+    if (!outcome.accepted) {
+        Answer(res, SandboxCode::Refused, outcome.refusal);
+        return;
+    }
+    AnswerOk(res, {{"cashAmount", CoinsToYuan(outcome.coins)}});
+}
+
+// The client's idempotency key of a withdrawal: absent, or 8 to 64 letters, digits, "-", "_".
+bool IsRequestId(std::string_view id) {
+    return id.empty() ||
+           (id.size() >= 8 && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '-';
+            }));
+}
+
+constexpr const char* kRequestId = "requestId";
+
+void WithdrawAll(ServerContext& context, const SignedCall& call, httplib::Response& res) {
+    const std::string requestId = Field(call.query, kRequestId);
+    if (!IsRequestId(requestId)) {
+        Answer(res, SandboxCode::BadRequest, "请求号无效");
+        return;
+    }
+    SendWithdrawal(
+        context.store.WithdrawAll(call.userId, Field(call.query, "withdrawCode"), requestId), res);
+}
+
+// One option, by GET query or POST form: "withdrawCode"; optional "index" (its 1-based position
+// in the option list), "captchaValue" and "requestId".
+void WithdrawOption(ServerContext& context, const SignedCall& call, const httplib::Request& req,
+                    httplib::Response& res) {
+    const auto value = [&](std::string_view key) {
+        return req.method == "POST" ? Field(call.form, key) : Field(call.query, key);
+    };
+    const std::string code = value("withdrawCode");
+    const std::string requestId = value(kRequestId);
+    if (code.empty() || code.size() > 32) {
+        Answer(res, SandboxCode::BadRequest, "参数错误");
+        return;
+    }
+    if (!IsRequestId(requestId)) {
+        Answer(res, SandboxCode::BadRequest, "请求号无效");
+        return;
+    }
+    const std::string indexText = value("index");
+    if (!indexText.empty()) {
+        const auto& options = context.options.economy.withdrawOptions;
+        int index = 0;
+        if (!ParseInt(indexText, index) || index < 1 || index > static_cast<int>(options.size()) ||
+            options[static_cast<std::size_t>(index - 1)].withdrawCode != code) {
+            Answer(res, SandboxCode::BadRequest, "提现档位序号不符");
+            return;
+        }
+    }
+    const std::string captcha = value("captchaValue");
+    if (!captcha.empty() && !IsCaptchaValue(captcha)) {
+        Answer(res, SandboxCode::BadRequest, "验证参数错误");
+        return;
+    }
+    SendWithdrawal(context.store.WithdrawOption(call.userId, code, requestId), res);
 }
 
 nlohmann::json PlayList(ServerContext& context) {
@@ -164,21 +226,22 @@ void RegisterEconomyRoutes(httplib::Server& server, ServerContext& context) {
               });
     AddSigned(server, context, "GET", NetUrl::postWithdrawAllUrl,
               [&context](const SignedCall& call, const httplib::Request&, httplib::Response& res) {
-                  SendWithdrawal(
-                      context.store.WithdrawAll(call.userId, Field(call.query, "withdrawCode")),
-                      res);
+                  WithdrawAll(context, call, res);
               });
     const auto create = [&context](const SignedCall& call, const httplib::Request& req,
                                    httplib::Response& res) {
-        const std::string code = req.method == "POST" ? Field(call.form, "withdrawCode")
-                                                      : Field(call.query, "withdrawCode");
-        SendWithdrawal(context.store.WithdrawOption(call.userId, code), res);
+        WithdrawOption(context, call, req, res);
     };
     AddSigned(server, context, "GET", NetUrl::postWithdrawUrl, create);
     AddSigned(server, context, "POST", NetUrl::postWithdrawUrl, create);
     AddSigned(server, context, "GET", NetUrl::checkCaptchaValue,
               [](const SignedCall& call, const httplib::Request&, httplib::Response& res) {
-                  if (!IsCaptchaValue(Field(call.query, "captchaValue"))) {
+                  const std::string value = Field(call.query, "captchaValue");
+                  if (value.empty()) {
+                      Answer(res, SandboxCode::BadRequest, "缺少验证参数");
+                      return;
+                  }
+                  if (!IsCaptchaValue(value)) {
                       Answer(res, SandboxCode::Refused, "验证失败，请重试");
                       return;
                   }
@@ -193,8 +256,9 @@ void RegisterEconomyRoutes(httplib::Server& server, ServerContext& context) {
                   int page = 1;
                   int size = 20;
                   if (!ParseInt(Field(call.query, "page"), page) ||
-                      !ParseInt(Field(call.query, "size"), size)) {
-                      Answer(res, SandboxCode::BadRequest, "参数错误");
+                      !ParseInt(Field(call.query, "size"), size) || page < 1 || size < 1 ||
+                      size > kMaxHistoryPageSize) {
+                      Answer(res, SandboxCode::BadRequest, "分页参数错误");
                       return;
                   }
                   AnswerOk(res, RecordToJson(context.store.History(call.userId, page, size)));

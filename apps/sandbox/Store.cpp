@@ -41,6 +41,15 @@ CREATE TABLE IF NOT EXISTS ledger(
   day TEXT NOT NULL,
   created_at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS ledger_by_user ON ledger(user_id, kind, day);
+CREATE TABLE IF NOT EXISTS withdraw_requests(
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  request_id TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  code TEXT NOT NULL,
+  accepted INTEGER NOT NULL,
+  refusal TEXT NOT NULL,
+  coins INTEGER NOT NULL,
+  PRIMARY KEY(user_id, request_id));
 CREATE TABLE IF NOT EXISTS ecpm_confirmations(
   trans_id TEXT PRIMARY KEY,
   user_id INTEGER NOT NULL REFERENCES users(id),

@@ -55,6 +55,10 @@ struct WithdrawOutcome {
     bool accepted = false;
     std::string refusal;  // one of WithdrawRefusal's texts, or a message
     std::int64_t coins = 0;
+    // The request id was answered before: this is its first answer, nothing new was paid.
+    bool replayed = false;
+    // The request id belongs to another withdrawal of the user: refused, nothing paid.
+    bool conflict = false;
 };
 
 struct LedgerMismatch {
@@ -93,10 +97,14 @@ public:
     SceneOutcome ClaimScene(std::int64_t userId, std::string_view sceneCode, int qualifyNum);
     // Releases the frozen coins of earlier days; returns the coins credited.
     std::int64_t TakePiggy(std::int64_t userId);
-    // withdrawCode: a ratio gear id (empty: the user's current gear).
-    WithdrawOutcome WithdrawAll(std::int64_t userId, std::string_view withdrawCode);
-    // withdrawCode: one of the withdrawal options.
-    WithdrawOutcome WithdrawOption(std::int64_t userId, std::string_view withdrawCode);
+    // withdrawCode: a ratio gear id (empty: the user's current gear). requestId: the client's
+    // idempotency key (empty: none); a key is decided once, and its repeats get the first
+    // outcome, accepted or refused, without paying again.
+    WithdrawOutcome WithdrawAll(std::int64_t userId, std::string_view withdrawCode,
+                                std::string_view requestId = {});
+    // withdrawCode: one of the withdrawal options; requestId as above.
+    WithdrawOutcome WithdrawOption(std::int64_t userId, std::string_view withdrawCode,
+                                   std::string_view requestId = {});
     Withdrawals History(std::int64_t userId, int page, int size);
     // The latest withdrawals of all players, names masked.
     std::vector<WithdrawPlayList> RecentWithdrawals(int limit);
@@ -119,8 +127,13 @@ private:
     LoginGrant StartSession(std::int64_t userId);
     void Credit(std::int64_t userId, std::string_view kind, std::int64_t coins,
                 std::string_view ref);
+    // Under the lock, in one transaction: replays a known request id, or decides and records it.
     WithdrawOutcome Withdraw(std::int64_t userId, std::int64_t wantedCoins, bool all,
-                             std::string_view ref, const WithdrawRecords* option);
+                             std::string_view ref, const WithdrawRecords* option,
+                             std::string_view requestId);
+    // Decides one withdrawal and pays it when accepted; the caller holds the transaction.
+    WithdrawOutcome DecideWithdraw(std::int64_t userId, std::int64_t wantedCoins, bool all,
+                                   std::string_view ref, const WithdrawRecords* option);
 
     Database& m_db;
     const EconomyRules& m_rules;

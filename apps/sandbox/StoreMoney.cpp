@@ -15,6 +15,12 @@ std::int64_t SumOf(Database& db, std::string_view sql, std::int64_t userId, std:
     return sum.Step() ? sum.Int(0) : 0;
 }
 
+WithdrawOutcome Refused(std::string refusal) {
+    WithdrawOutcome outcome;
+    outcome.refusal = std::move(refusal);
+    return outcome;
+}
+
 }  // namespace
 
 void Store::Credit(std::int64_t userId, std::string_view kind, std::int64_t coins,
@@ -173,38 +179,76 @@ std::string Store::CurrentGearId(std::int64_t userId) {
     return CurrentGear(m_rules, user.Step() ? user.Int(0) : 0).id;
 }
 
-WithdrawOutcome Store::WithdrawAll(std::int64_t userId, std::string_view withdrawCode) {
+WithdrawOutcome Store::WithdrawAll(std::int64_t userId, std::string_view withdrawCode,
+                                   std::string_view requestId) {
     if (!withdrawCode.empty()) {
         const bool known =
             std::any_of(m_rules.ratioGears.begin(), m_rules.ratioGears.end(),
                         [&](const RatioGear& gear) { return gear.id == withdrawCode; });
         if (!known) {
-            return {false, "提现档位无效", 0};
+            return Refused("提现档位无效");
         }
     }
-    return Withdraw(userId, 0, true, withdrawCode, nullptr);
+    return Withdraw(userId, 0, true, withdrawCode, nullptr, requestId);
 }
 
-WithdrawOutcome Store::WithdrawOption(std::int64_t userId, std::string_view withdrawCode) {
+WithdrawOutcome Store::WithdrawOption(std::int64_t userId, std::string_view withdrawCode,
+                                      std::string_view requestId) {
     for (const auto& option : m_rules.withdrawOptions) {
         if (option.withdrawCode == withdrawCode) {
             const auto coins = static_cast<std::int64_t>(
                 static_cast<double>(option.withdrawAmount) * kCoinsPerYuan + 0.5);
-            return Withdraw(userId, coins, false, withdrawCode, &option);
+            return Withdraw(userId, coins, false, withdrawCode, &option, requestId);
         }
     }
-    return {false, "提现档位无效", 0};
+    return Refused("提现档位无效");
 }
 
 WithdrawOutcome Store::Withdraw(std::int64_t userId, std::int64_t wantedCoins, bool all,
-                                std::string_view ref, const WithdrawRecords* option) {
+                                std::string_view ref, const WithdrawRecords* option,
+                                std::string_view requestId) {
     auto lock = m_db.Acquire();
     Transaction tx(m_db);
+    const std::string_view kind = all ? "all" : "option";
+    if (!requestId.empty()) {
+        auto known = m_db.Prepare(
+            "SELECT kind, code, accepted, refusal, coins FROM withdraw_requests "
+            "WHERE user_id = ?1 AND request_id = ?2");
+        known.Bind(1, userId).Bind(2, requestId);
+        if (known.Step()) {
+            WithdrawOutcome outcome;
+            if (known.Text(0) != kind || known.Text(1) != ref) {
+                outcome.conflict = true;
+                outcome.refusal = "请求号已用于其他提现";
+                return outcome;
+            }
+            outcome.accepted = known.Int(2) != 0;
+            outcome.refusal = known.Text(3);
+            outcome.coins = known.Int(4);
+            outcome.replayed = true;
+            return outcome;
+        }
+    }
+    const WithdrawOutcome outcome = DecideWithdraw(userId, wantedCoins, all, ref, option);
+    if (!requestId.empty()) {
+        auto keep = m_db.Prepare(
+            "INSERT INTO withdraw_requests(user_id, request_id, kind, code, accepted, refusal, "
+            "coins) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        keep.Bind(1, userId).Bind(2, requestId).Bind(3, kind).Bind(4, ref);
+        keep.Bind(5, outcome.accepted ? 1 : 0).Bind(6, outcome.refusal).Bind(7, outcome.coins);
+        keep.Run();
+    }
+    tx.Commit();
+    return outcome;
+}
+
+WithdrawOutcome Store::DecideWithdraw(std::int64_t userId, std::int64_t wantedCoins, bool all,
+                                      std::string_view ref, const WithdrawRecords* option) {
     const std::string today = Today();
     auto user = m_db.Prepare("SELECT balance FROM users WHERE id = ?1");
     user.Bind(1, userId);
     if (!user.Step()) {
-        return {false, "用户不存在", 0};
+        return Refused("用户不存在");
     }
     const std::int64_t balance = user.Int(0);
     auto todayRows = m_db.Prepare(
@@ -216,7 +260,7 @@ WithdrawOutcome Store::Withdraw(std::int64_t userId, std::int64_t wantedCoins, b
     const std::int64_t sumToday = todayRows.Int(1);
 
     if (countToday >= m_rules.withdrawDailyCount) {
-        return {false, WithdrawRefusal::dailyTimes, 0};
+        return Refused(WithdrawRefusal::dailyTimes);
     }
     if (option != nullptr) {
         auto used = m_db.Prepare(
@@ -226,28 +270,30 @@ WithdrawOutcome Store::Withdraw(std::int64_t userId, std::int64_t wantedCoins, b
         used.Step();
         if ((option->lifeLimit > 0 && used.Int(0) >= option->lifeLimit) ||
             (option->dayLimit > 0 && used.Int(1) >= option->dayLimit)) {
-            return {false, WithdrawRefusal::dailyTimes, 0};
+            return Refused(WithdrawRefusal::dailyTimes);
         }
     }
     // Transfers go out in whole cents.
     std::int64_t coins = all ? balance - balance % kCoinsPerCent : wantedCoins;
     if (coins < m_rules.withdrawMinCoins || coins > balance) {
-        return {false, WithdrawRefusal::lowLimit, 0};
+        return Refused(WithdrawRefusal::lowLimit);
     }
     const std::int64_t sumLeft = m_rules.withdrawDailySumCoins - sumToday;
     if (all) {
         coins = std::min(coins, sumLeft - sumLeft % kCoinsPerCent);
     }
     if (coins < m_rules.withdrawMinCoins || coins > sumLeft) {
-        return {false, WithdrawRefusal::dailySum, 0};
+        return Refused(WithdrawRefusal::dailySum);
     }
     Credit(userId, "withdraw", -coins, ref);
     auto count = m_db.Prepare(
         "UPDATE users SET withdraw_count = withdraw_count + 1, "
         "withdrawn_total = withdrawn_total + ?1 WHERE id = ?2");
     count.Bind(1, coins).Bind(2, userId).Run();
-    tx.Commit();
-    return {true, "", coins};
+    WithdrawOutcome paid;
+    paid.accepted = true;
+    paid.coins = coins;
+    return paid;
 }
 
 Withdrawals Store::History(std::int64_t userId, int page, int size) {

@@ -13,6 +13,7 @@
 #include "game/net/CWebRequest.h"
 #include "game/net/NetTips.h"
 #include "game/net/NetworkManager.h"
+#include "game/net/WithdrawDataMgr.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/UserData.h"
@@ -194,7 +195,9 @@ void NetworkManager::ReadWithdrawDic(webRet wrj, std::any) {
         return;
     }
     withdrawDicText = RecordsText(wrj);
+    WithdrawDataMgr::Instance().OnInitData(withdrawDicText);
     CountStartUpAnswer();
+    EventManager::OnRefreshWithdrawDic().BroadCastEvent();
 }
 
 void NetworkManager::getSceneGetUserCurrentRatio() {
