@@ -177,7 +177,7 @@ TEST_F(MyPursePanelTest, WithdrawAllZeroesBothFiguresUntilTheNextAccountRefresh)
         Tap(ctrl->WithdrawalAllBtn1);
         EXPECT_EQ(ctrl->GlodText->text(), "0.00元");
         EXPECT_EQ(ctrl->MoneyText->text(), "0.00元");
-        EXPECT_EQ(Logged(wallet_test::seen::WithdrawAllAsked), !captcha);
+        EXPECT_EQ(Logged(wallet_test::seen::WithdrawAllAsked, true), !captcha);
         EXPECT_EQ(PanelShown<WeChatVerificationPanel>(), captcha);
         ClosePanel<WeChatVerificationPanel>();
         // A refused withdrawal changes nothing on the server; the refresh brings it all back.
@@ -272,7 +272,7 @@ TEST_F(MyPursePanelTest, RowWithdrawalGoesThroughTheSliderCheckWhenTheSettingAsk
         Tap(panel->Items()[1]->m_WithdrawBtn);
         ASSERT_TRUE(WithdrawDataMgr::Instance().CurCreatWithdraw().has_value());
         EXPECT_EQ(WithdrawDataMgr::Instance().CurCreatWithdraw()->withdrawCode, "code2");
-        EXPECT_EQ(Logged(wallet_test::seen::WithdrawAsked), !captcha);
+        EXPECT_EQ(Logged(wallet_test::seen::WithdrawAsked, true), !captcha);
         EXPECT_EQ(PanelShown<WeChatVerificationPanel>(), captcha);
         ClosePanel<WeChatVerificationPanel>();
         panel->Close();

@@ -32,13 +32,13 @@ namespace wallet_test {
 
 using End = GlobalEnum::AppEndPos;
 
-// How the wallet's calls show: the lines the server layer and the other screens' openers log.
-// Those still waiting to be wired log "not wired yet: ..."; when one is wired, its line here is
-// the one to change.
+// How the wallet's server calls show: the lines the server layer logs (without a server here,
+// the request is still written to the log). A withdrawal without the device check is the
+// withdraw-all request.
 namespace seen {
 inline constexpr const char* RatioAsked = "获取当前比率档位；";
-inline constexpr const char* WithdrawAllAsked = "not wired yet: withdrawal of the current option";
-inline constexpr const char* WithdrawAsked = "not wired yet: withdrawal";
+inline constexpr const char* WithdrawAllAsked = "/accountV2/ecpm/withdraw/all?";
+inline constexpr const char* WithdrawAsked = WithdrawAllAsked;
 }  // namespace seen
 
 struct WalletFixture : ::testing::Test {
