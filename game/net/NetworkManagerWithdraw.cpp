@@ -81,6 +81,10 @@ void WithdrawSucceeded(NetworkManager& net) {
     // The refresh has not answered yet: this is what changed locally in the meantime.
     analytics.OnWithDrawSuccess(static_cast<int>(before - data.m_UserAccountInfoData.userAmount()));
     UserGameContentTwo& two = data.m_UserGameContentTwo;
+    // The second gear's first withdrawal is spent by one that was paid, never by a refused one.
+    if (StoreBackend::Prefs().GetInt("CurrentRatio", 0) == 2 && !two.IsFirstWithDraw) {
+        two.IsFirstWithDraw = true;
+    }
     ++two.userWithdrawFrequency;
     ++data.m_UserGameContentThree.todayUserWithdrawFrequency;
     data.SaveUserConentTwo();

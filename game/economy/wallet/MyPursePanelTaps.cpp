@@ -121,10 +121,8 @@ void MyPursePanel::OnWithdrawalAllBtnClick(PointerEventData&) {
     } else {
         NetworkManager::Instance().GetCaptchaValue();
     }
-    UserGameContentTwo& two = PlayerDataMgr::Instance().m_UserGameContentTwo;
-    if (StoreBackend::Prefs().GetInt("CurrentRatio", 0) == 2 && !two.IsFirstWithDraw) {
-        two.IsFirstWithDraw = true;
-    }
+    // The second gear's first withdrawal is marked spent when the withdrawal is paid (the
+    // server layer's success answer), so that a refused one keeps it.
 }
 
 void MyPursePanel::OpenGoToLevel(PointerEventData&) {

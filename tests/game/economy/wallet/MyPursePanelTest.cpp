@@ -195,15 +195,15 @@ TEST_F(MyPursePanelTest, WithdrawAllZeroesBothFiguresUntilTheNextAccountRefresh)
     }
 }
 
-TEST_F(MyPursePanelTest, WithdrawingAtTheSecondGearMarksItsFirstWithdrawal) {
+TEST_F(MyPursePanelTest, TappingWithdrawAtTheSecondGearKeepsItsFirstWithdrawalUntilPaid) {
     Account(0.36f);
     Gear(2, 100.0f);
     MyPursePanel* panel = Open();
     Tap(panel->Ctrl()->WithdrawalAllBtn);
-    EXPECT_TRUE(PlayerDataMgr::Instance().m_UserGameContentTwo.IsFirstWithDraw);
-    // From now on the second gear withdraws the share like the others.
+    // Only a paid withdrawal spends it (the server layer's success answer).
+    EXPECT_FALSE(PlayerDataMgr::Instance().m_UserGameContentTwo.IsFirstWithDraw);
     EventManager::OnRefreshAmouont().BroadCastEvent();
-    EXPECT_EQ(panel->Ctrl()->MoneyText->text(), "0.29元");
+    EXPECT_EQ(panel->Ctrl()->MoneyText->text(), "0.36元");
 }
 
 TEST_F(MyPursePanelTest, NoviceHintShowsOncePerInstallation) {
