@@ -56,3 +56,9 @@ void ToolsUi::TextRollAnimation(engine::Vector3 startPos, Node* node, engine::ui
         }
     }));
 }
+
+void ToolsUi::SetShown(engine::Node* node, bool shown) {
+    if (node) {
+        node->SetActive(shown);
+    }
+}

@@ -17,6 +17,8 @@ class RectTransform;
 
 class ToolsUi : public Tools {
 public:
+    // Shows or hides the node; nothing for a missing one.
+    static void SetShown(engine::Node* node, bool shown);
     // Under parent with local position and rotation zero; the local scale stays.
     static void SetParentKeepScale(engine::Node* node, engine::Node* parent);
     // The same, and local scale one.

@@ -118,3 +118,12 @@ void UIEvent::OnDestroy() {
         }
     }
 }
+
+void UIEvent::BindClicks(std::initializer_list<ClickBinding> bindings, bool attach) {
+    for (const ClickBinding& binding : bindings) {
+        RemoveListener(binding.widget, PointerEventKind::Click, binding.handler);
+        if (attach) {
+            AddListener(binding.widget, PointerEventKind::Click, binding.handler);
+        }
+    }
+}

@@ -5,6 +5,7 @@
 // does not stop the scroll view around it from taking the drag; it calls the handlers of a
 // kind in the order added.
 
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -34,6 +35,14 @@ public:
                             const PointerHandler& handler);
     static void RemoveListener(engine::Node* widget, PointerEventKind kind,
                                const PointerHandler& handler);
+    // One click handler of a panel's widget.
+    struct ClickBinding {
+        engine::Node* widget;
+        PointerHandler handler;
+    };
+    // Attaches each handler to its widget's clicks (never twice: opening a panel again must not
+    // make a tap run twice), or with attach false only detaches them.
+    static void BindClicks(std::initializer_list<ClickBinding> bindings, bool attach);
     // The World's map from widget to receiver (m_UIEvents).
     static std::map<const engine::Node*, engine::Ref<UIEvent>>& m_UIEvents();
 

@@ -46,23 +46,15 @@ BindWechatPanelCtrl* BindWechatPanel::Ctrl() const {
 
 void BindWechatPanel::AttachTaps(bool attach) {
     BindWechatPanelCtrl* ctrl = Ctrl();
-    const struct {
-        engine::ui::Button* button;
-        PointerHandler handler;
-    } taps[] = {
-        {ctrl->CloseBtn, Tap<&BindWechatPanel::OnCloseBtnClick>(this)},
-        {ctrl->BindBtn, Tap<&BindWechatPanel::OnBindBtnClick>(this)},
-        {ctrl->AgreeBtn, Tap<&BindWechatPanel::OnAgreeBtnClick>(this)},
-        {ctrl->YinSiBtn, Tap<&BindWechatPanel::OnYinSiBtnClick>(this)},
-        {ctrl->XieYiBtn, Tap<&BindWechatPanel::OnXieYiBtnClick>(this)},
-    };
-    for (const auto& tap : taps) {
-        // Never twice: a handler attached twice would run twice per tap.
-        UIEvent::RemoveListener(tap.button->node(), PointerEventKind::Click, tap.handler);
-        if (attach) {
-            UIEvent::AddListener(tap.button->node(), PointerEventKind::Click, tap.handler);
-        }
-    }
+    UIEvent::BindClicks(
+        {
+            {ctrl->CloseBtn->node(), Tap<&BindWechatPanel::OnCloseBtnClick>(this)},
+            {ctrl->BindBtn->node(), Tap<&BindWechatPanel::OnBindBtnClick>(this)},
+            {ctrl->AgreeBtn->node(), Tap<&BindWechatPanel::OnAgreeBtnClick>(this)},
+            {ctrl->YinSiBtn->node(), Tap<&BindWechatPanel::OnYinSiBtnClick>(this)},
+            {ctrl->XieYiBtn->node(), Tap<&BindWechatPanel::OnXieYiBtnClick>(this)},
+        },
+        attach);
 }
 
 void BindWechatPanel::OnOpen(UIOpenParam param) {

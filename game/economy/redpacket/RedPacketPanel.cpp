@@ -20,6 +20,7 @@
 #include "game/framework/utils/Tools.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
+#include "game/ui/ToolsUi.h"
 #include "game/ui/UIConst.h"
 
 namespace {
@@ -33,12 +34,6 @@ constexpr const char* kNoviceOpenKey = "isNoviceRedPacketOpen_Pref";
 constexpr double kRaySeconds = 5.2;
 // The close button is hidden once more after this long.
 constexpr float kCloseAgainDelay = 2.0f;
-
-void SetShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetActive(shown);
-    }
-}
 
 bool IsCaption(const std::string& title) {
     return title == "新人红包" || title == "恭喜获得" || title == "在线红包" ||
@@ -184,9 +179,9 @@ void RedPacketPanel::OnOpen(UIOpenParam param) {
     MD::reward_location("hongbaoPanel", level);
 
     AttachTaps(true);
-    SetShown(ctrl->objNovice, isNoviceRedPacket());
-    SetShown(ctrl->CloseBtn_02->node(), false);
-    SetShown(ctrl->CloseBtn_01->node(), false);
+    ToolsUi::SetShown(ctrl->objNovice, isNoviceRedPacket());
+    ToolsUi::SetShown(ctrl->CloseBtn_02->node(), false);
+    ToolsUi::SetShown(ctrl->CloseBtn_01->node(), false);
 
     switch (m_Param->_mType) {
         case Ads::Task:
@@ -207,9 +202,9 @@ void RedPacketPanel::OnOpen(UIOpenParam param) {
                 PanelStateGetPop(
                     static_cast<int>(std::llround(static_cast<double>(*amount) * 100)));
             } else {
-                SetShown(ctrl->Pop_obj, true);
-                SetShown(ctrl->UnGet_obj, false);
-                SetShown(ctrl->Get_obj, false);
+                ToolsUi::SetShown(ctrl->Pop_obj, true);
+                ToolsUi::SetShown(ctrl->UnGet_obj, false);
+                ToolsUi::SetShown(ctrl->Get_obj, false);
             }
             return;
         case Ads::OnClickNum:
@@ -223,13 +218,13 @@ void RedPacketPanel::OnOpen(UIOpenParam param) {
                 const int opened = ++player.OpenRedPackNum();
                 player.SaveUserConentOne();
                 const bool watchToClose = opened % 5 == 0;
-                SetShown(ctrl->OnClickCloseBtn->node(), !watchToClose);
-                SetShown(ctrl->OnClickClosePlayAdBtn->node(), watchToClose);
+                ToolsUi::SetShown(ctrl->OnClickCloseBtn->node(), !watchToClose);
+                ToolsUi::SetShown(ctrl->OnClickClosePlayAdBtn->node(), watchToClose);
             }
-            SetShown(ctrl->OnClickNumPanel, true);
-            SetShown(ctrl->Pop_obj, false);
-            SetShown(ctrl->UnGet_obj, false);
-            SetShown(ctrl->Get_obj, false);
+            ToolsUi::SetShown(ctrl->OnClickNumPanel, true);
+            ToolsUi::SetShown(ctrl->Pop_obj, false);
+            ToolsUi::SetShown(ctrl->UnGet_obj, false);
+            ToolsUi::SetShown(ctrl->Get_obj, false);
             return;
         default:
             break;
@@ -237,7 +232,7 @@ void RedPacketPanel::OnOpen(UIOpenParam param) {
 
     ListenToAmounts();
     InitPanel();
-    SetShown(ctrl->CloseBtn_01->node(), false);
+    ToolsUi::SetShown(ctrl->CloseBtn_01->node(), false);
     if (PlayerDataMgr::Instance().hasFristShowAdFree()) {
         TimeMgr::Instance()->AddTask(kCloseAgainDelay, false,
                                      engine::Action::Bind<&RedPacketPanel::HideCloseAgain>(this));
@@ -257,17 +252,17 @@ void RedPacketPanel::ResetPanel() {
         m_builtTitle = ctrl->TitleText->text();
     }
     ctrl->TitleText->SetText(m_builtTitle);
-    SetShown(ctrl->UnGet_obj, true);
-    SetShown(ctrl->Get_obj, false);
-    SetShown(ctrl->Pop_obj, false);
-    SetShown(ctrl->OnClickNumPanel, false);
-    SetShown(ctrl->objNovice, false);
-    SetShown(ctrl->objNoviceSX, false);
+    ToolsUi::SetShown(ctrl->UnGet_obj, true);
+    ToolsUi::SetShown(ctrl->Get_obj, false);
+    ToolsUi::SetShown(ctrl->Pop_obj, false);
+    ToolsUi::SetShown(ctrl->OnClickNumPanel, false);
+    ToolsUi::SetShown(ctrl->objNovice, false);
+    ToolsUi::SetShown(ctrl->objNoviceSX, false);
 }
 
 void RedPacketPanel::HideCloseAgain() {
     if (RedPacketPanelCtrl* ctrl = Ctrl()) {
-        SetShown(ctrl->CloseBtn_01->node(), false);
+        ToolsUi::SetShown(ctrl->CloseBtn_01->node(), false);
     }
 }
 
@@ -329,13 +324,13 @@ void RedPacketPanel::ShowNative() {
 
 void RedPacketPanel::InitPanel() {
     RedPacketPanelCtrl* ctrl = Ctrl();
-    SetShown(ctrl->UnGet_obj, true);
-    SetShown(ctrl->Get_obj, false);
-    SetShown(ctrl->CloseBtn_01->node(), false);
+    ToolsUi::SetShown(ctrl->UnGet_obj, true);
+    ToolsUi::SetShown(ctrl->Get_obj, false);
+    ToolsUi::SetShown(ctrl->CloseBtn_01->node(), false);
     CAnalytics& analytics = CAnalytics::Instance();
     analytics.OnPacketOpen(Position());
     const bool freeTaken = PlayerDataMgr::Instance().hasFristShowAdFree();
-    SetShown(ctrl->imgVideoIcon, freeTaken);
+    ToolsUi::SetShown(ctrl->imgVideoIcon, freeTaken);
     ctrl->TitleText->SetText(freeTaken ? m_Param->Title : "新人红包");
     switch (m_Param->_mType) {
         case Ads::Task:
@@ -356,11 +351,11 @@ void RedPacketPanel::InitPanel() {
 
 void RedPacketPanel::ShowGot(float amount) {
     RedPacketPanelCtrl* ctrl = Ctrl();
-    SetShown(ctrl->UnGet_obj, false);
-    SetShown(ctrl->Get_obj, true);
-    SetShown(ctrl->objNovice, isNoviceRedPacket());
-    SetShown(ctrl->objNoviceSX, isNoviceRedPacketOpen());
-    SetShown(ctrl->CloseBtn_01->node(), false);
+    ToolsUi::SetShown(ctrl->UnGet_obj, false);
+    ToolsUi::SetShown(ctrl->Get_obj, true);
+    ToolsUi::SetShown(ctrl->objNovice, isNoviceRedPacket());
+    ToolsUi::SetShown(ctrl->objNoviceSX, isNoviceRedPacketOpen());
+    ToolsUi::SetShown(ctrl->CloseBtn_01->node(), false);
     CAnalytics::Instance().OnPacketGot(Position(), amount);
     CZelmor::Instance().hasLogFirstRewardShouldShow = false;
     CAnalytics::Instance().OnIntersPageRequest("packet_got");

@@ -15,6 +15,7 @@
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/UserData.h"
+#include "game/ui/ToolsUi.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -44,12 +45,6 @@ int PenaltyMinutes(int userState) {
     }
 }
 
-void SetShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetActive(shown);
-    }
-}
-
 }  // namespace
 
 void RedPacketPanel::AttachTaps(bool attach) {
@@ -57,29 +52,22 @@ void RedPacketPanel::AttachTaps(bool attach) {
     if (!ctrl) {
         return;
     }
-    const struct {
-        engine::ui::Button* button;
-        PointerHandler handler;
-    } taps[] = {
-        {ctrl->GetBtn, Tap<&RedPacketPanel::OnGetBtnClick>(this)},
-        {ctrl->AcceptBtn, Tap<&RedPacketPanel::OnAcceptBtnClick>(this)},
-        {ctrl->CloseBtn_01, Tap<&RedPacketPanel::OnCloseBtnClick>(this)},
-        {ctrl->CloseBtn_02, Tap<&RedPacketPanel::OnCloseBtnClick>(this)},
-        {ctrl->Bottom_GetBtn, Tap<&RedPacketPanel::OnClickCloseBtnFun>(this)},
-        {ctrl->OnClickCloseBtn, Tap<&RedPacketPanel::OnClickCloseBtnFun>(this)},
-        {ctrl->Bottom_PopBtn, Tap<&RedPacketPanel::OnPopBtnClick>(this)},
-        {ctrl->CloseBtn_Pop, Tap<&RedPacketPanel::OnCloseBtnPopClick>(this)},
-        {ctrl->OnClickPlayAdBtn, Tap<&RedPacketPanel::OnClickPlayAdBtnFun>(this)},
-        {ctrl->OnClickClosePlayAdBtn, Tap<&RedPacketPanel::OnClickClosePlayAdBtnFun>(this)},
-        {ctrl->BottomCloseBtn, Tap<&RedPacketPanel::ClickPassRedStr>(this)},
-    };
-    for (const auto& tap : taps) {
-        // Never twice: a handler attached twice would run twice per tap.
-        UIEvent::RemoveListener(tap.button->node(), PointerEventKind::Click, tap.handler);
-        if (attach) {
-            UIEvent::AddListener(tap.button->node(), PointerEventKind::Click, tap.handler);
-        }
-    }
+    UIEvent::BindClicks(
+        {
+            {ctrl->GetBtn->node(), Tap<&RedPacketPanel::OnGetBtnClick>(this)},
+            {ctrl->AcceptBtn->node(), Tap<&RedPacketPanel::OnAcceptBtnClick>(this)},
+            {ctrl->CloseBtn_01->node(), Tap<&RedPacketPanel::OnCloseBtnClick>(this)},
+            {ctrl->CloseBtn_02->node(), Tap<&RedPacketPanel::OnCloseBtnClick>(this)},
+            {ctrl->Bottom_GetBtn->node(), Tap<&RedPacketPanel::OnClickCloseBtnFun>(this)},
+            {ctrl->OnClickCloseBtn->node(), Tap<&RedPacketPanel::OnClickCloseBtnFun>(this)},
+            {ctrl->Bottom_PopBtn->node(), Tap<&RedPacketPanel::OnPopBtnClick>(this)},
+            {ctrl->CloseBtn_Pop->node(), Tap<&RedPacketPanel::OnCloseBtnPopClick>(this)},
+            {ctrl->OnClickPlayAdBtn->node(), Tap<&RedPacketPanel::OnClickPlayAdBtnFun>(this)},
+            {ctrl->OnClickClosePlayAdBtn->node(),
+             Tap<&RedPacketPanel::OnClickClosePlayAdBtnFun>(this)},
+            {ctrl->BottomCloseBtn->node(), Tap<&RedPacketPanel::ClickPassRedStr>(this)},
+        },
+        attach);
 }
 
 void RedPacketPanel::RequestVideo() {
@@ -100,7 +88,7 @@ void RedPacketPanel::OnGetBtnClick(PointerEventData&) {
         Close();
         return;
     }
-    SetShown(ctrl->objNovice, isNoviceRedPacket());
+    ToolsUi::SetShown(ctrl->objNovice, isNoviceRedPacket());
     PlayerDataMgr& player = PlayerDataMgr::Instance();
     if (!player.hasFristShowAdFree()) {
         if (m_novicePending) {
@@ -111,7 +99,7 @@ void RedPacketPanel::OnGetBtnClick(PointerEventData&) {
         Tools::Debug(Color::Normal, "点击调用的场景名称：test_new");
         NetworkManager::Instance().SetNewSceneReward("test_new", "1");
         if (m_Param->_mType == Ads::PassLevel) {
-            SetShown(ctrl->UnGet_obj, false);
+            ToolsUi::SetShown(ctrl->UnGet_obj, false);
         }
         return;
     }
@@ -153,7 +141,7 @@ void RedPacketPanel::OnAcceptBtnClick(PointerEventData&) {
     }
     EventManager::OnShowPacketEffect().BroadCastEvent();
     EventManager::OnUserInfoRefreshAnim().BroadCastEvent(goldNum);
-    SetShown(Ctrl()->objNoviceSX, isNoviceRedPacketOpen());
+    ToolsUi::SetShown(Ctrl()->objNoviceSX, isNoviceRedPacketOpen());
     if (StoreBackend::Prefs().GetString("IsShowAB", "") == "C") {
         Tools::Debug(Color::Normal, "打开事件");
         RedPacketPanelParam::RunOnce(m_Param->AcceptAction);
@@ -186,9 +174,9 @@ void RedPacketPanel::OnClickCloseBtnFun(PointerEventData&) {
 
 void RedPacketPanel::CloseBubble() {
     RedPacketPanelCtrl* ctrl = Ctrl();
-    SetShown(ctrl->Pop_obj, false);
-    SetShown(ctrl->UnGet_obj, true);
-    SetShown(ctrl->Get_obj, false);
+    ToolsUi::SetShown(ctrl->Pop_obj, false);
+    ToolsUi::SetShown(ctrl->UnGet_obj, true);
+    ToolsUi::SetShown(ctrl->Get_obj, false);
     Close();
 }
 
@@ -213,7 +201,7 @@ void RedPacketPanel::OnClickPlayAdBtnFun(PointerEventData&) {
         return;
     }
     CZelmor::SetPlayADBtnType(CZelmor::PlayADBtnDirect);
-    SetShown(Ctrl()->OnClickNumPanel, false);
+    ToolsUi::SetShown(Ctrl()->OnClickNumPanel, false);
     RedPacketPanelParam::RunOnce(m_Param->CloseAction);
     Close();
     CZelmor::Instance().OnShowRewardVideo(Ads::OnClickNum, {});
@@ -224,7 +212,7 @@ void RedPacketPanel::OnClickClosePlayAdBtnFun(PointerEventData&) {
         return;
     }
     CZelmor::Instance().OnShowRewardVideo(Ads::OnClickNum, {});
-    SetShown(Ctrl()->OnClickNumPanel, false);
+    ToolsUi::SetShown(Ctrl()->OnClickNumPanel, false);
     RedPacketPanelParam::RunOnce(m_Param->CloseAction);
     Close();
 }
@@ -233,7 +221,7 @@ void RedPacketPanel::ClickPassRedStr(PointerEventData&) {
     if (!m_shown) {
         return;
     }
-    SetShown(Ctrl()->objNoviceSX, isNoviceRedPacketOpen());
+    ToolsUi::SetShown(Ctrl()->objNoviceSX, isNoviceRedPacketOpen());
     CAnalytics::Instance().OnTongguanHongBao(std::to_string(UiMainDataMgr::MainPanelCid()));
     RedPacketPanelParam::RunOnce(m_Param->ForgoReward);
     Close();

@@ -20,6 +20,7 @@
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/UserData.h"
+#include "game/ui/ToolsUi.h"
 #include "game/ui/UIConst.h"
 
 namespace {
@@ -29,12 +30,6 @@ using Color = GlobalEnum::DebugColor;
 constexpr const char* kNoviceKey = "isNoviceMyPurse_Pref";
 // Distance from one option row to the next.
 constexpr float kRowStep = 200.0f;
-
-void SetShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetActive(shown);
-    }
-}
 
 }  // namespace
 
@@ -105,7 +100,7 @@ void MyPursePanel::OnOpen(UIOpenParam param) {
     AttachTaps(true);
     Listen();
     RefreshAmouont();
-    SetShown(ctrl->objNovice, isNoviceOpen());
+    ToolsUi::SetShown(ctrl->objNovice, isNoviceOpen());
     if (!IsRotate) {
         IsRotate = true;
         engine::tween::LocalRotate(ctrl->LightRect, {0.0f, 0.0f, -360.0f}, LightTurnSeconds,
@@ -114,7 +109,7 @@ void MyPursePanel::OnOpen(UIOpenParam param) {
             .SetLoops(engine::tween::kInfiniteLoops, engine::tween::LoopType::Restart);
     }
     CZelmor::Instance().OnShowBanner();
-    SetShown(ctrl->btnWeiXinTipsRect->node(), UserData::isSuCai);
+    ToolsUi::SetShown(ctrl->btnWeiXinTipsRect->node(), UserData::isSuCai);
     if (auto* rect = engine::ui::RectTransform::Of(ctrl->btnWeiXinTipsRect->node())) {
         engine::tween::Kill(rect);
         rect->SetAnchoredPosition({rect->anchoredPosition().x, WeiXinTipsRestY});
@@ -129,9 +124,9 @@ void MyPursePanel::ResetPanel() {
     if (!ctrl) {
         return;
     }
-    SetShown(ctrl->GotoLevel, false);
-    SetShown(ctrl->objNovice, false);
-    SetShown(ctrl->btnWeiXinTipsRect->node(), false);
+    ToolsUi::SetShown(ctrl->GotoLevel, false);
+    ToolsUi::SetShown(ctrl->objNovice, false);
+    ToolsUi::SetShown(ctrl->btnWeiXinTipsRect->node(), false);
 }
 
 void MyPursePanel::Listen() {
@@ -188,7 +183,7 @@ void MyPursePanel::FillItems() {
             continue;
         }
         const bool used = i < options.size();
-        SetShown(item->node(), used);
+        ToolsUi::SetShown(item->node(), used);
         if (used) {
             item->OnInit(options[i]);
         }

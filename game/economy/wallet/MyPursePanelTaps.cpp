@@ -17,6 +17,7 @@
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/UserData.h"
+#include "game/ui/ToolsUi.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -30,12 +31,6 @@ PointerHandler Tap(MyPursePanel* panel) {
     return PointerHandler::Bind<Method>(panel);
 }
 
-void SetShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetActive(shown);
-    }
-}
-
 }  // namespace
 
 void MyPursePanel::AttachTaps(bool attach) {
@@ -43,26 +38,19 @@ void MyPursePanel::AttachTaps(bool attach) {
     if (!ctrl) {
         return;
     }
-    const struct {
-        engine::ui::Button* button;
-        PointerHandler handler;
-    } taps[] = {
-        {ctrl->CloseBtn, Tap<&MyPursePanel::OnCloseBtnClick>(this)},
-        {ctrl->BottomBtn, Tap<&MyPursePanel::OnCloseBtnClick>(this)},
-        {ctrl->WithdrawalRecordBtn, Tap<&MyPursePanel::OnWithdrawalRecordBtnClick>(this)},
-        {ctrl->WithdrawalAllBtn, Tap<&MyPursePanel::OnWithdrawalAllBtnClick>(this)},
-        {ctrl->WithdrawalAllBtn1, Tap<&MyPursePanel::OnWithdrawalAllBtnClick>(this)},
-        {ctrl->btnWeiXinTipsRect, Tap<&MyPursePanel::OnWeiXinTipsBtnClick>(this)},
-        {ctrl->GoToLevelBtn, Tap<&MyPursePanel::OpenGoToLevel>(this)},
-        {ctrl->CloseGoToLevelBtn, Tap<&MyPursePanel::ClosenGoToLevel>(this)},
-    };
-    for (const auto& tap : taps) {
-        // Never twice: a handler attached twice would run twice per tap.
-        UIEvent::RemoveListener(tap.button->node(), PointerEventKind::Click, tap.handler);
-        if (attach) {
-            UIEvent::AddListener(tap.button->node(), PointerEventKind::Click, tap.handler);
-        }
-    }
+    UIEvent::BindClicks(
+        {
+            {ctrl->CloseBtn->node(), Tap<&MyPursePanel::OnCloseBtnClick>(this)},
+            {ctrl->BottomBtn->node(), Tap<&MyPursePanel::OnCloseBtnClick>(this)},
+            {ctrl->WithdrawalRecordBtn->node(),
+             Tap<&MyPursePanel::OnWithdrawalRecordBtnClick>(this)},
+            {ctrl->WithdrawalAllBtn->node(), Tap<&MyPursePanel::OnWithdrawalAllBtnClick>(this)},
+            {ctrl->WithdrawalAllBtn1->node(), Tap<&MyPursePanel::OnWithdrawalAllBtnClick>(this)},
+            {ctrl->btnWeiXinTipsRect->node(), Tap<&MyPursePanel::OnWeiXinTipsBtnClick>(this)},
+            {ctrl->GoToLevelBtn->node(), Tap<&MyPursePanel::OpenGoToLevel>(this)},
+            {ctrl->CloseGoToLevelBtn->node(), Tap<&MyPursePanel::ClosenGoToLevel>(this)},
+        },
+        attach);
 }
 
 bool MyPursePanel::CaptchaCheckOn() {
@@ -89,7 +77,7 @@ void MyPursePanel::OnWithdrawalAllBtnClick(PointerEventData&) {
     if (!m_shown || !ctrl) {
         return;
     }
-    SetShown(ctrl->objNovice, isNoviceOpen());
+    ToolsUi::SetShown(ctrl->objNovice, isNoviceOpen());
     if (MathFloat() < kLeastHundredths) {
         NetTips::ShowTextTip("满0.3元才能提现哦，继续赚钱吧！");
         return;
@@ -97,7 +85,7 @@ void MyPursePanel::OnWithdrawalAllBtnClick(PointerEventData&) {
     MD::click_all("fullwithdrawal ");
     if (UserData::isSuCai) {
         engine::Node* tips = ctrl->btnWeiXinTipsRect->node();
-        SetShown(tips, true);
+        ToolsUi::SetShown(tips, true);
         if (auto* rect = engine::ui::RectTransform::Of(tips)) {
             engine::tween::Kill(rect);
             const float x = rect->anchoredPosition().x;
@@ -130,7 +118,7 @@ void MyPursePanel::OpenGoToLevel(PointerEventData&) {
     if (!m_shown || !ctrl) {
         return;
     }
-    SetShown(ctrl->GotoLevel, true);
+    ToolsUi::SetShown(ctrl->GotoLevel, true);
     const int level =
         TaskPanelDataMgr::Instance().GetUserLevel(PlayerDataMgr::Instance().TotalFinishNum());
     const wallet::NextLevel next = wallet::NextLevelOf(level);
@@ -153,7 +141,7 @@ void MyPursePanel::ClosenGoToLevel(PointerEventData&) {
     if (!m_shown || !ctrl) {
         return;
     }
-    SetShown(ctrl->GotoLevel, false);
+    ToolsUi::SetShown(ctrl->GotoLevel, false);
     Close();
 }
 

@@ -11,16 +11,9 @@
 #include "game/net/NetTips.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/UserData.h"
+#include "game/ui/ToolsUi.h"
 
-namespace {
-
-void SetShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetActive(shown);
-    }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 long long PurseItem::Coupons(float yuan) {
     // One coupon is a hundred millionths of a yuan; a float product would lose the last one.
@@ -88,8 +81,8 @@ void PurseItem::OnInit(const WithdrawRecords& data) {
 
 void PurseItem::RefreshItem() {
     BindView();
-    SetShown(m_HaveWithdrawalBtn->node(), false);
-    SetShown(m_WithdrawBtn->node(), true);
+    ToolsUi::SetShown(m_HaveWithdrawalBtn->node(), false);
+    ToolsUi::SetShown(m_WithdrawBtn->node(), true);
     m_GlodText->SetText(AmountText(m_ItemData.withdrawAmount));
     m_ItemTitle->SetText(Format("消耗{0}红包券", Coupons(m_ItemData.withdrawAmount)));
     if (m_ItemData.dayLimit != 0) {
@@ -127,9 +120,9 @@ void PurseItem::ItemState(State state) {
     BindView();
     m_ItemState = state;
     const bool withdrawable = state != State::NotTimes;
-    SetShown(m_TipsNumObj, withdrawable);
-    SetShown(m_WithdrawBtn->node(), withdrawable);
-    SetShown(m_HaveWithdrawalBtn->node(), !withdrawable);
+    ToolsUi::SetShown(m_TipsNumObj, withdrawable);
+    ToolsUi::SetShown(m_WithdrawBtn->node(), withdrawable);
+    ToolsUi::SetShown(m_HaveWithdrawalBtn->node(), !withdrawable);
 }
 
 void PurseItem::OnWithdrawBtnClick(PointerEventData&) {

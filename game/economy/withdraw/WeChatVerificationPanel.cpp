@@ -10,6 +10,7 @@
 #include "game/framework/core/TimeMgr.h"
 #include "game/framework/utils/Format.h"
 #include "game/framework/utils/Tools.h"
+#include "game/ui/ToolsUi.h"
 #include "game/ui/UIConst.h"
 
 namespace {
@@ -39,12 +40,6 @@ float Between(float lo, float hi) {
         std::swap(lo, hi);
     }
     return lo + (hi - lo) * static_cast<float>(Tools::SysRandom(0, 10001)) / 10000.0f;
-}
-
-void SetShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetActive(shown);
-    }
 }
 
 void ShowSprite(engine::ui::Image* image, const std::shared_ptr<engine::ui::Sprite>& sprite,
@@ -127,7 +122,7 @@ void WeChatVerificationPanel::OnOpen(UIOpenParam param) {
 
 void WeChatVerificationPanel::InitValue(float prog) {
     WeChatVerificationPanelCtrl* ctrl = Ctrl();
-    SetShown(ctrl->TimeOut_Obj, false);
+    ToolsUi::SetShown(ctrl->TimeOut_Obj, false);
     const auto background = Pick(ctrl->ImageList);
     ShowSprite(ctrl->Bg1, background, false);
     ShowSprite(ctrl->Bg2, background, false);
@@ -135,7 +130,7 @@ void WeChatVerificationPanel::InitValue(float prog) {
     ShowSprite(ctrl->WhiteMask_Img, piece, true);
     ShowSprite(ctrl->ColorMask_Img, piece, true);
     ctrl->Slider->SetValue(0.0f, false);
-    SetShown(ctrl->TipText, true);
+    ToolsUi::SetShown(ctrl->TipText, true);
     const float pieceHeight = ctrl->ColorMask_Img->naturalSize().y;
     const float trackHeight = engine::ui::RectTransform::Ensure(ctrl->BgRect).rect().height;
     m_y_H = Between((pieceHeight - trackHeight) / 2.0f, (trackHeight - pieceHeight) / 2.0f);
@@ -156,7 +151,7 @@ void WeChatVerificationPanel::OnSliderMoved(float value) {
     if (WeChatVerificationPanelCtrl* ctrl = Ctrl(); ctrl && m_shown) {
         Place(ctrl->ColorMask, value * m_TotalWidth, m_y_H);
         // The hint gives way once the piece moves.
-        SetShown(ctrl->TipText, value <= 0.0f);
+        ToolsUi::SetShown(ctrl->TipText, value <= 0.0f);
     }
 }
 
@@ -174,7 +169,7 @@ void WeChatVerificationPanel::CountDown() {
     if (m_NoActionTimer > 0) {
         return;
     }
-    SetShown(Ctrl()->TimeOut_Obj, true);
+    ToolsUi::SetShown(Ctrl()->TimeOut_Obj, true);
     m_NoActionTimer = IdleSeconds;
     TimeMgr::Instance()->RemoveTask(
         engine::Action::Bind<&WeChatVerificationPanel::CountDown>(this));
@@ -193,7 +188,7 @@ void WeChatVerificationPanel::CheckMoveValue() {
         return;
     }
     ++m_WrongNum;
-    SetShown(ctrl->CheckWrong_Obj, true);
+    ToolsUi::SetShown(ctrl->CheckWrong_Obj, true);
     TimeMgr* timer = TimeMgr::Instance();
     const engine::Action restart = engine::Action::Bind<&WeChatVerificationPanel::Restart>(this);
     timer->RemoveTask(restart);
@@ -205,14 +200,14 @@ void WeChatVerificationPanel::Restart() {
     if (!ctrl || !m_shown) {
         return;
     }
-    SetShown(ctrl->CheckWrong_Obj, false);
+    ToolsUi::SetShown(ctrl->CheckWrong_Obj, false);
     if (m_WrongNum >= MaxWrong) {
         Close();
         return;
     }
     Place(ctrl->ColorMask, 0.0f, m_y_H);
     ctrl->Slider->SetValue(0.0f, false);
-    SetShown(ctrl->TipText, true);
+    ToolsUi::SetShown(ctrl->TipText, true);
 }
 
 void WeChatVerificationPanel::Close(engine::Action callBack) {
@@ -232,8 +227,8 @@ void WeChatVerificationPanel::ResetPanel() {
     if (!ctrl) {
         return;
     }
-    SetShown(ctrl->TimeOut_Obj, false);
-    SetShown(ctrl->CheckWrong_Obj, false);
-    SetShown(ctrl->TipText, true);
+    ToolsUi::SetShown(ctrl->TimeOut_Obj, false);
+    ToolsUi::SetShown(ctrl->CheckWrong_Obj, false);
+    ToolsUi::SetShown(ctrl->TipText, true);
     ctrl->Slider->SetValue(0.0f, false);
 }

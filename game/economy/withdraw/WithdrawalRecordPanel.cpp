@@ -54,20 +54,13 @@ WithdrawalRecordPanelCtrl* WithdrawalRecordPanel::Ctrl() const {
 
 void WithdrawalRecordPanel::AttachTaps(bool attach) {
     WithdrawalRecordPanelCtrl* ctrl = Ctrl();
-    const struct {
-        engine::ui::Button* button;
-        PointerHandler handler;
-    } taps[] = {
-        {ctrl->CloseBtn, Tap<&WithdrawalRecordPanel::OnCloseBtnClock>(this)},
-        {ctrl->BackBtn, Tap<&WithdrawalRecordPanel::OnBackBtnClock>(this)},
-        {ctrl->NextBtn, Tap<&WithdrawalRecordPanel::OnNextBtnClock>(this)},
-    };
-    for (const auto& tap : taps) {
-        UIEvent::RemoveListener(tap.button->node(), PointerEventKind::Click, tap.handler);
-        if (attach) {
-            UIEvent::AddListener(tap.button->node(), PointerEventKind::Click, tap.handler);
-        }
-    }
+    UIEvent::BindClicks(
+        {
+            {ctrl->CloseBtn->node(), Tap<&WithdrawalRecordPanel::OnCloseBtnClock>(this)},
+            {ctrl->BackBtn->node(), Tap<&WithdrawalRecordPanel::OnBackBtnClock>(this)},
+            {ctrl->NextBtn->node(), Tap<&WithdrawalRecordPanel::OnNextBtnClock>(this)},
+        },
+        attach);
 }
 
 void WithdrawalRecordPanel::OnOpen(UIOpenParam param) {
