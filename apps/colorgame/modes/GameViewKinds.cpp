@@ -3,6 +3,7 @@
 #include "game/account/bind/BindWechat.h"
 #include "game/account/certification/CertificationPanel.h"
 #include "game/account/tips/Tips.h"
+#include "game/economy/piggy/PiggyBankPanel.h"
 #include "game/economy/props/GetPropsPanel.h"
 #include "game/economy/redpacket/RedPacketPanel.h"
 #include "game/economy/wallet/Wallet.h"
@@ -16,6 +17,7 @@ void RegisterGameViewKinds() {
     RegisterCertificationKinds();
     RegisterPropsKinds();
     RegisterRedPacketKinds();
+    RegisterPiggyKinds();
     RegisterWalletKinds();
     RegisterWithdrawKinds();
     RegisterBindWechatKinds();

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/account/certification/CertificationGatePanel.h"
 #include "game/account/certification/CertificationPanel.h"
+#include "game/economy/piggy/PiggyBank.h"
 #include "game/economy/props/GetPropsPanel.h"
 #include "game/framework/utils/Tools.h"
 #include "game/ui/UIManager.h"
@@ -46,7 +47,9 @@ BootSeams& BootSeams::Current() {
         };
     }
     if (!seams.OpenPiggyBank) {
-        seams.OpenPiggyBank = [](engine::Action closed) { Skipped("PiggyBankPanel", closed); };
+        seams.OpenPiggyBank = [](engine::Action closed) {
+            OpenPiggyBankPanel("auto", std::move(closed));
+        };
     }
     if (!seams.OpenDaily) {
         seams.OpenDaily = [](engine::Action closed) { Skipped("DailyPanel", closed); };
