@@ -3,6 +3,7 @@
 #include "game/account/bind/BindWechat.h"
 #include "game/account/certification/CertificationPanel.h"
 #include "game/account/tips/Tips.h"
+#include "game/economy/daily/DailyPanel.h"
 #include "game/economy/props/GetPropsPanel.h"
 #include "game/economy/redpacket/RedPacketPanel.h"
 #include "game/economy/wallet/Wallet.h"
@@ -17,6 +18,7 @@ void RegisterGameViewKinds() {
     RegisterPropsKinds();
     RegisterRedPacketKinds();
     RegisterWalletKinds();
+    RegisterDailyKinds();
     RegisterWithdrawKinds();
     RegisterBindWechatKinds();
     RegisterMainScreenKinds();
