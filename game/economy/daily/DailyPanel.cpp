@@ -73,6 +73,8 @@ void DailyPanel::OnOpen(UIOpenParam param) {
         return;
     }
     m_shown = true;
+    // A video closed early never answers: a new opening may ask again.
+    m_claimPending = false;
     m_Param = std::dynamic_pointer_cast<DailyPanelParam>(param);
     if (!m_Param) {
         m_Param = std::make_shared<DailyPanelParam>("manual");

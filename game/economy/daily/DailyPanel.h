@@ -79,7 +79,7 @@ public:
     DailyPanelCtrl* Ctrl() const;
     const DailyPanelParam* param() const { return m_Param.get(); }
     bool shown() const { return m_shown; }
-    // A sign-in video was asked for and its confirmation has not come.
+    // A sign-in video was asked for in this opening and its confirmation has not come.
     bool claimPending() const { return m_claimPending; }
     double beginTime = 0.0;
 
