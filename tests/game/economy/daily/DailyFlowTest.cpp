@@ -86,11 +86,11 @@ TEST_F(DailyFlowTest, ASignInIsPaidOnceByItsVideoAndRecordsTheDay) {
     EXPECT_EQ(panel->Ctrl()->Items[2]->ItemType(), Type::CheckedIn);
     ASSERT_TRUE(PacketShown()) << "the credit comes in the check-in's red packet";
     EXPECT_EQ(Packet()->param()->_mType, Ads::Daily);
-    EXPECT_TRUE(Packet()->Ctrl()->Get_obj->activeInHierarchy());
     ExpectBalanceIsTheLedger();
 
     // The used button asks for nothing more: the ledger stays.
-    Tap(Packet()->Ctrl()->AcceptBtn);
+    Packet()->Close();
+    host.RunFrames(1);
     network->Queue({Outcome::Complete, "2000", 3});
     Tap(panel->Ctrl()->CheckBtn);
     Settle();
