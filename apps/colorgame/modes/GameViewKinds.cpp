@@ -3,6 +3,7 @@
 #include "game/account/bind/BindWechat.h"
 #include "game/account/certification/CertificationPanel.h"
 #include "game/account/tips/Tips.h"
+#include "game/economy/daily/DailyPanel.h"
 #include "game/economy/piggy/PiggyBankPanel.h"
 #include "game/economy/props/GetPropsPanel.h"
 #include "game/economy/redpacket/RedPacketPanel.h"
@@ -19,6 +20,7 @@ void RegisterGameViewKinds() {
     RegisterRedPacketKinds();
     RegisterPiggyKinds();
     RegisterWalletKinds();
+    RegisterDailyKinds();
     RegisterWithdrawKinds();
     RegisterBindWechatKinds();
     RegisterMainScreenKinds();

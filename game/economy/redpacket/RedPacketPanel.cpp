@@ -192,6 +192,11 @@ void RedPacketPanel::OnOpen(UIOpenParam param) {
             if (const auto whole = WholeTitle()) {
                 Tools::Debug(Color::Normal, "刷新数据PanelStateGet");
                 PanelStateGet(*whole);
+            } else if (const auto amount = NumberTitle()) {
+                // A credited amount in yuan ("0.36"): show it. Left unopened, its open button
+                // would ask for another video and pay the packet twice.
+                PanelStateGetPop(
+                    static_cast<int>(std::llround(static_cast<double>(*amount) * 100)));
             }
             return;
         case Ads::PopRedPacket:

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/account/certification/CertificationGatePanel.h"
 #include "game/account/certification/CertificationPanel.h"
+#include "game/economy/daily/Daily.h"
 #include "game/economy/piggy/PiggyBank.h"
 #include "game/economy/props/GetPropsPanel.h"
 #include "game/framework/utils/Tools.h"
@@ -52,7 +53,9 @@ BootSeams& BootSeams::Current() {
         };
     }
     if (!seams.OpenDaily) {
-        seams.OpenDaily = [](engine::Action closed) { Skipped("DailyPanel", closed); };
+        seams.OpenDaily = [](engine::Action closed) {
+            OpenDailyPanel("auto", {}, std::move(closed));
+        };
     }
     if (!seams.OpenGetProps) {
         seams.OpenGetProps = [](int count, engine::Action closed) {

@@ -97,6 +97,7 @@ TEST_F(RedPacketPanelTest, EachKindOpensInItsLook) {
         {Ads::OnClickNum, "恭喜获得", false, false, false, true, ""},
         {Ads::OnClickNum, "0.36", false, true, false, false, "0.29<size=140>元</size>"},
         {Ads::Task, "35", false, true, false, false, "35.00<size=140>元</size>"},
+        {Ads::Daily, "0.36", false, true, false, false, "0.36<size=140>元</size>"},
         {Ads::Bubble, "在线红包", true, false, false, false, ""},  // the view as it was built
     };
     for (const auto& c : cases) {
