@@ -99,6 +99,7 @@ int WhatDayNumber(const ExtensionBanner& entry) {
 }
 
 void UiMainDataMgr::OnInit(const std::string& netData, const std::string& newDailyData) {
+    m_built = true;
     m_AllData.clear();
     m_DailyDataDic.Clear();
     m_AllDataNotDaily.clear();
@@ -228,7 +229,19 @@ void UiMainDataMgr::BuildPictures(const std::string& netData) {
     }
 }
 
+bool UiMainDataMgr::Built() const {
+    // Before the login built the catalogue there is nothing to save: writing the empty lists
+    // would replace the saved pictures, and the next start asks the server only for newer ones.
+    if (!m_built) {
+        Tools::Debug(Color::Normal, "catalogue not built yet; the saved one is kept");
+    }
+    return m_built;
+}
+
 void UiMainDataMgr::SaveData() {
+    if (!Built()) {
+        return;
+    }
     SaveMainData();
     // A second SaveData within the wait writes complete lists too, the later one last.
     if (TimeMgr* timers = TimeMgr::Instance()) {
@@ -239,6 +252,9 @@ void UiMainDataMgr::SaveData() {
 }
 
 void UiMainDataMgr::SaveMainData() {
+    if (!Built()) {
+        return;
+    }
     std::string text = "[";
     for (std::size_t i = 0; i < m_AllData.size(); ++i) {
         if (i > 0) {
@@ -252,6 +268,9 @@ void UiMainDataMgr::SaveMainData() {
 }
 
 void UiMainDataMgr::SaveDailyData() {
+    if (!Built()) {
+        return;
+    }
     const std::string text = RecordToText(m_DailyDataDic.Entries());
     Tools::Debug(Color::Normal, "SaveDailyData:" + text);
     tbl_db::save(text, GameConfig::DailyItemSaveType);

@@ -48,7 +48,8 @@ public:
     // a saved list that does not parse is kept aside and treated as absent.
     void OnInit(const std::string& netData, const std::string& newDailyData);
 
-    // Writes "All_Item", then "All_Item_Daily" half a second later (a timer task).
+    // Writes "All_Item", then "All_Item_Daily" half a second later (a timer task); nothing
+    // before OnInit has built the catalogue.
     void SaveData();
     // The two steps of SaveData.
     void SaveMainData();
@@ -65,6 +66,8 @@ public:
     std::vector<Item> OnGetUnCompleteItemList() const;
 
 private:
+    bool m_built = false;
+    bool Built() const;
     void BuildDaily(const std::string& newDailyData);
     void BuildPictures(const std::string& netData);
 };

@@ -5,6 +5,7 @@
 
 #include "CatalogueFixture.h"
 #include "engine/core/Engine.h"
+#include "game/framework/config/GameConfig.h"
 #include "game/persistence/UserData.h"
 #include "platform/headless/HeadlessHost.h"
 
@@ -220,3 +221,22 @@ TEST_F(CatalogueTest, UncompleteListFollowsCatalogueOrder) {
 }
 
 }  // namespace
+
+TEST_F(CatalogueTest, SavingBeforeTheCatalogueIsBuiltKeepsTheSavedPictures) {
+    // A session that quits before its login built the catalogue (at the consent screen, say)
+    // must not replace the saved lists with empty ones.
+    const std::string saved = "[{\"kept\":true}]";
+    ASSERT_TRUE(tbl_db::save(saved, GameConfig::AllItemSaveType));
+    ASSERT_TRUE(tbl_db::save(saved, GameConfig::DailyItemSaveType));
+    catalogue.SaveMainData();
+    catalogue.SaveData();
+    catalogue.SaveDailyData();
+    EXPECT_EQ(tbl_db::read(GameConfig::AllItemSaveType), saved);
+    EXPECT_EQ(tbl_db::read(GameConfig::DailyItemSaveType), saved);
+
+    ASSERT_TRUE(tbl_db::save("[]", GameConfig::AllItemSaveType));
+    ASSERT_TRUE(tbl_db::save("[]", GameConfig::DailyItemSaveType));
+    catalogue.OnInit(PackageList(kThreePackages), "");
+    catalogue.SaveMainData();
+    EXPECT_NE(tbl_db::read(GameConfig::AllItemSaveType), "[]") << "a built catalogue saves";
+}
