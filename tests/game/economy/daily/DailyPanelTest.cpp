@@ -21,7 +21,7 @@
 #include "game/persistence/StoreBackend.h"
 #include "game/ui/UI.h"
 #include "platform/image/ImageCodecs.h"
-#include "tests/support/WidgetTap.h"
+#include "tests/game/ui/RealViewFixture.h"
 
 namespace {
 
@@ -32,36 +32,7 @@ constexpr Type S = Type::CheckedIn;
 constexpr Type C = Type::CanSignIn;
 constexpr Type N = Type::CanNoSignIn;
 
-struct DailyPanelTest : ::testing::Test {
-    engine::World world;
-    double now = 0.0;
-    UIManager* ui = nullptr;
-    std::vector<End> endPositions;
-    std::vector<std::shared_ptr<IRelease>> releases;
-
-    DailyPanelTest() {
-        static const platform::StdImageCodec codec;
-        engine::AssetStore::Current().SetImageCodec(&codec);
-        StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
-        Frame();
-        ui = UIManager::Instance();
-        releases.push_back(EventManager::OnAddEndPos().Subscribe(engine::Delegate<void(End)>::Keyed(
-            this, [this](End e) { endPositions.push_back(e); })));
-    }
-    ~DailyPanelTest() override {
-        for (auto& release : releases) {
-            release->Release();
-        }
-    }
-    void Frame() {
-        now += 1.0 / 60.0;
-        engine::Engine::Current().loop().RunFrameAt(now);
-    }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            Frame();
-        }
-    }
+struct DailyPanelTest : RealViewTest {
     DailyPanel* Open(const std::string& mode, engine::Action opened = {},
                      engine::Action closed = {}) {
         OpenDailyPanel(mode, std::move(opened), std::move(closed));
@@ -69,8 +40,6 @@ struct DailyPanelTest : ::testing::Test {
         Frame();
         return ui->GetPanel<DailyPanel>();
     }
-    void Tap(engine::ui::Button* button) { test_support::TapWidget(button->node(), now); }
-    static bool Shown(engine::Node* node) { return node->activeInHierarchy(); }
     static void Days(int checkinDays, bool signedToday) {
         PlayerDataMgr& player = PlayerDataMgr::Instance();
         player.m_UserGameContentTwo.checkinDays = checkinDays;

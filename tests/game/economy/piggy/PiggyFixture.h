@@ -20,56 +20,18 @@
 #include "game/persistence/StoreBackend.h"
 #include "game/ui/UI.h"
 #include "platform/image/ImageCodecs.h"
-#include "tests/support/WidgetTap.h"
+#include "tests/game/ui/RealViewFixture.h"
 
 namespace piggy_test {
 
 using End = GlobalEnum::AppEndPos;
 
-struct PiggyFixture : ::testing::Test {
-    engine::World world;
-    double now = 0.0;
-    UIManager* ui = nullptr;
-    LogCapture log;
-    std::vector<End> endPositions;
-    int endsClosed = 0;
-    std::vector<std::shared_ptr<IRelease>> releases;
-
-    PiggyFixture() {
-        static const platform::StdImageCodec codec;
-        engine::AssetStore::Current().SetImageCodec(&codec);
-        StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
-        Frame();
-        ui = UIManager::Instance();
-        CWebRequest::Instance()->Config = configJson{};
-        releases.push_back(EventManager::OnAddEndPos().Subscribe(engine::Delegate<void(End)>::Keyed(
-            this, [this](End e) { endPositions.push_back(e); })));
-        releases.push_back(EventManager::OnCloseEndPos().Subscribe(
-            engine::Action::Keyed(this, [this] { ++endsClosed; })));
-    }
-    ~PiggyFixture() override {
-        for (auto& release : releases) {
-            release->Release();
-        }
-    }
-    void Frame() {
-        now += 1.0 / 60.0;
-        engine::Engine::Current().loop().RunFrameAt(now);
-    }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            Frame();
-        }
-    }
+struct PiggyFixture : RealViewTest {
+    PiggyFixture() { CWebRequest::Instance()->Config = configJson{}; }
     PiggyBankPanel* Open(std::shared_ptr<PiggyBankPanelParam> param =
                              std::make_shared<PiggyBankPanelParam>("manual")) {
-        PiggyBankPanel* panel = ui->OpenPanel<PiggyBankPanel>(std::move(param));
-        Frame();  // the view template arrives in a later frame
-        Frame();
-        return panel;
+        return OpenView<PiggyBankPanel>(std::move(param));
     }
-    void Tap(engine::ui::Button* button) { test_support::TapWidget(button->node(), now); }
-    static bool Shown(engine::Node* node) { return node->activeInHierarchy(); }
 
     static void Frozen(float yesterday, float today) {
         UserAccountInfo account;

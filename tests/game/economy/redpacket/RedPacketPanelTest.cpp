@@ -20,54 +20,27 @@
 #include "game/persistence/StoreBackend.h"
 #include "game/ui/UI.h"
 #include "platform/image/ImageCodecs.h"
-#include "tests/support/WidgetTap.h"
+#include "tests/game/ui/RealViewFixture.h"
 
 namespace {
 
 using Ads = GlobalEnum::AdsType;
 using End = GlobalEnum::AppEndPos;
 
-struct RedPacketPanelTest : ::testing::Test {
-    engine::World world;
-    double now = 0.0;
-    UIManager* ui = nullptr;
-    LogCapture log;
+struct RedPacketPanelTest : RealViewTest {
     std::vector<float> gains;
-    std::vector<End> endPositions;
-    std::vector<std::shared_ptr<IRelease>> releases;
 
     RedPacketPanelTest() {
-        static const platform::StdImageCodec codec;
-        engine::AssetStore::Current().SetImageCodec(&codec);
-        StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
         StoreBackend::Prefs().SetString("IsShowAB", "C");
-        Frame();
-        ui = UIManager::Instance();
         releases.push_back(EventManager::OnUserInfoRefreshAnim().Subscribe(
             engine::Delegate<void(float)>::Keyed(this, [this](float g) { gains.push_back(g); })));
-        releases.push_back(EventManager::OnAddEndPos().Subscribe(engine::Delegate<void(End)>::Keyed(
-            this, [this](End e) { endPositions.push_back(e); })));
-    }
-    ~RedPacketPanelTest() override {
-        for (auto& release : releases) {
-            release->Release();
-        }
-    }
-    void Frame() {
-        now += 1.0 / 60.0;
-        engine::Engine::Current().loop().RunFrameAt(now);
     }
     RedPacketPanel* Open(std::shared_ptr<RedPacketPanelParam> param) {
-        RedPacketPanel* panel = ui->OpenPanel<RedPacketPanel>(std::move(param));
-        Frame();  // the view template arrives in a later frame
-        Frame();
-        return panel;
+        return OpenView<RedPacketPanel>(std::move(param));
     }
     RedPacketPanel* Open(Ads kind, const std::string& title) {
         return Open(std::make_shared<RedPacketPanelParam>(kind, title));
     }
-    void Tap(engine::ui::Button* button) { test_support::TapWidget(button->node(), now); }
-    static bool Shown(engine::Node* node) { return node->activeInHierarchy(); }
     static void FreePacketTaken() {
         PlayerDataMgr::Instance().m_UserGameContentTwo.fristShowAdFree = 1;
     }

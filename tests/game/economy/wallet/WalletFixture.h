@@ -26,7 +26,7 @@
 #include "game/persistence/UserData.h"
 #include "game/ui/UI.h"
 #include "platform/image/ImageCodecs.h"
-#include "tests/support/WidgetTap.h"
+#include "tests/game/ui/RealViewFixture.h"
 
 namespace wallet_test {
 
@@ -41,55 +41,17 @@ inline constexpr const char* WithdrawAllAsked = "/accountV2/ecpm/withdraw/all?";
 inline constexpr const char* WithdrawAsked = WithdrawAllAsked;
 }  // namespace seen
 
-struct WalletFixture : ::testing::Test {
-    engine::World world;
-    double now = 0.0;
-    UIManager* ui = nullptr;
-    LogCapture log;
-    std::vector<End> endPositions;
-    int endsClosed = 0;
-    std::vector<std::shared_ptr<IRelease>> releases;
-
+struct WalletFixture : RealViewTest {
     WalletFixture() {
-        static const platform::StdImageCodec codec;
-        engine::AssetStore::Current().SetImageCodec(&codec);
-        StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
         UserData::isSuCai = false;
-        Frame();
-        ui = UIManager::Instance();
         CWebRequest::Instance()->Config = configJson{};
         // Level n up to n finished pictures, so a level is what the test writes.
         for (int level = 1; level <= 60; ++level) {
             TaskPanelDataMgr::Instance().m_levelRewardDatasConfig.push_back({level, level, level});
         }
-        releases.push_back(EventManager::OnAddEndPos().Subscribe(engine::Delegate<void(End)>::Keyed(
-            this, [this](End e) { endPositions.push_back(e); })));
-        releases.push_back(EventManager::OnCloseEndPos().Subscribe(
-            engine::Action::Keyed(this, [this] { ++endsClosed; })));
     }
-    ~WalletFixture() override {
-        for (auto& release : releases) {
-            release->Release();
-        }
-        UserData::isSuCai = false;
-    }
-    void Frame() {
-        now += 1.0 / 60.0;
-        engine::Engine::Current().loop().RunFrameAt(now);
-    }
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            Frame();
-        }
-    }
-    MyPursePanel* Open() {
-        MyPursePanel* panel = ui->OpenPanel<MyPursePanel>();
-        Frame();  // the view template arrives in a later frame
-        Frame();
-        return panel;
-    }
-    void Tap(engine::ui::Button* button) { test_support::TapWidget(button->node(), now); }
-    static bool Shown(engine::Node* node) { return node->activeInHierarchy(); }
+    ~WalletFixture() override { UserData::isSuCai = false; }
+    MyPursePanel* Open() { return OpenView<MyPursePanel>(); }
 
     static void Account(float yuan, int coins = 0) {
         UserAccountInfo account;
