@@ -117,8 +117,8 @@ const ScenePrize* FindScene(const EconomyRules& rules, std::string_view sceneCod
     return nullptr;
 }
 
-std::int64_t SceneCoins(const ScenePrize& prize) {
-    return static_cast<std::int64_t>(prize.amount) * kCoinsPerYuan / prize.unitsPerYuan;
+std::int64_t SceneCoins(int amount, int unitsPerYuan) {
+    return static_cast<std::int64_t>(amount) * kCoinsPerYuan / unitsPerYuan;
 }
 
 const RatioGear& CurrentGear(const EconomyRules& rules, std::int64_t withdrawals) {

@@ -29,9 +29,17 @@ struct RatioGear {
 };
 GAME_RECORD(RatioGear, id, sceneCode, sceneName, ratio)
 
+// One step of a scene that pays by the qualify number it is claimed with.
+struct SceneTier {
+    int qualifyNum = 0;
+    int amount = 0;
+};
+GAME_RECORD(SceneTier, qualifyNum, amount)
+
 // A scene reward of "/scene/reward/v2". `amount` is in units of 1/unitsPerYuan yuan, the unit
 // the game expects for that scene (100: hundredths, 10000: ten-thousandths). Limits of 0 mean
-// unlimited; the daily limit counts per qualify number.
+// unlimited; the daily limit counts per qualify number. A scene with tiers pays the amount of
+// the tier whose qualify number it is claimed with and refuses any other number.
 struct ScenePrize {
     std::string sceneCode;
     std::string sceneName;
@@ -41,9 +49,10 @@ struct ScenePrize {
     int unitsPerYuan = 100;
     int dailyLimit = 0;
     int lifeLimit = 0;
+    std::vector<SceneTier> tiers;
 };
 GAME_RECORD(ScenePrize, sceneCode, sceneName, id, qualifyNum, amount, unitsPerYuan, dailyLimit,
-            lifeLimit)
+            lifeLimit, tiers)
 
 // One band of the simulated ad network's eCPM draw: a band is picked by weight, then an eCPM
 // uniformly inside it (to two decimals).
@@ -93,7 +102,16 @@ struct EconomyRules {
     std::vector<ScenePrize> scenes{
         {"test_new", "新人红包", "3001", 1, 50, 100, 0, 1},
         {"pop_reward", "气泡红包", "3002", 1, 3000, 10000, 30, 0},
-        {"real_withdrawal", "每日分红", "3003", 1, 30, 100, 1, 0},
+        // The daily dividends: the level a row needs, and what it pays (as the game's rows say).
+        {"real_withdrawal",
+         "每日分红",
+         "3003",
+         1,
+         30,
+         100,
+         1,
+         0,
+         {{2, 10}, {4, 30}, {9, 50}, {13, 80}, {17, 100}, {29, 150}, {35, 200}, {40, 300}}},
         {"tuse_ExtraReward1", "涂色礼物", "3004", 1, 2000, 10000, 10, 0},
         {"tuse_ExtraReward2", "涂色礼物", "3005", 1, 3000, 10000, 10, 0},
     };
@@ -127,8 +145,8 @@ int EcpmRewardCents(double ecpm, const EconomyRules& rules);
 int CapEcpmReward(int cents, std::int64_t creditedTodayCents, const EconomyRules& rules);
 
 const ScenePrize* FindScene(const EconomyRules& rules, std::string_view sceneCode);
-// Coins of a scene prize.
-std::int64_t SceneCoins(const ScenePrize& prize);
+// Coins of an amount in units of 1/unitsPerYuan yuan.
+std::int64_t SceneCoins(int amount, int unitsPerYuan);
 
 // The gear a player is on after `withdrawals` successful withdrawals.
 const RatioGear& CurrentGear(const EconomyRules& rules, std::int64_t withdrawals);

@@ -119,6 +119,17 @@ SceneOutcome Store::ClaimScene(std::int64_t userId, std::string_view sceneCode, 
         outcome.refusal = "场景不存在";
         return outcome;
     }
+    int amount = prize->amount;
+    if (!prize->tiers.empty()) {
+        const auto tier =
+            std::find_if(prize->tiers.begin(), prize->tiers.end(),
+                         [&](const SceneTier& t) { return t.qualifyNum == qualifyNum; });
+        if (tier == prize->tiers.end()) {
+            outcome.refusal = "场景不存在";
+            return outcome;
+        }
+        amount = tier->amount;
+    }
     auto lock = m_db.Acquire();
     Transaction tx(m_db);
     if (prize->lifeLimit > 0) {
@@ -144,13 +155,13 @@ SceneOutcome Store::ClaimScene(std::int64_t userId, std::string_view sceneCode, 
     auto claim = m_db.Prepare(
         "INSERT INTO scene_claims(user_id, scene_code, qualify, day) VALUES(?1, ?2, ?3, ?4)");
     claim.Bind(1, userId).Bind(2, sceneCode).Bind(3, qualifyNum).Bind(4, today).Run();
-    const std::int64_t coins = SceneCoins(*prize);
+    const std::int64_t coins = SceneCoins(amount, prize->unitsPerYuan);
     if (coins > 0) {
         Credit(userId, "scene", coins, sceneCode);
     }
     tx.Commit();
     outcome.accepted = true;
-    outcome.amount = prize->amount;
+    outcome.amount = amount;
     return outcome;
 }
 

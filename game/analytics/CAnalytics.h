@@ -122,10 +122,11 @@ public:
     void OnIntersPageRequest(const std::string& position) { (void)position; }
     void OnIntersPageShow() {}
     void OnIntersPageClick() {}
-    void OnTaskClick() {}
+    void OnTaskClick(int index) { (void)index; }
     void OnTaskGet(int index) { (void)index; }
-    void OnAchieveClick() {}
+    void OnAchieveClick(int index) { (void)index; }
     void OnAchieveGet(int index) { (void)index; }
+    void OnTaskClick_2(const std::string& tab) { (void)tab; }
     void OnWithDrawSuccess(int amount) { (void)amount; }
     void OnDailyCheckInShow() {}
     void OnDailyCheckInClick() {}

@@ -205,7 +205,7 @@ void MyPursePanel::LevelTipsText() {
     const int level = TaskPanelDataMgr::Instance().GetUserLevel(player.CurLevel());
     ctrl->TipsText->SetText(
         Format("当前等级 <color=#F72121>{0}级</color>，提现比例<color=#F72121> {1}%</color>", level,
-               wallet::WithdrawalRatio(player.CurLevel())));
+               TaskPanelDataMgr::Instance().GetWithdrawalRatio(player.CurLevel())));
     const int current = wallet::CurrentRow(level);
     for (std::size_t i = 0; i < ctrl->TextItems.size(); ++i) {
         ctrl->TextItems[i]->Show(static_cast<int>(i), static_cast<int>(i) == current);

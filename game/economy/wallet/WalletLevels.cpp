@@ -37,19 +37,4 @@ NextLevel NextLevelOf(int userLevel) {
     return next;
 }
 
-std::string WithdrawalRatio(int finished) {
-    for (const SceneList& scene : Tools::scenceList()) {
-        if (scene.sceneCode == "withdrawal" && scene.qualifyNum > finished) {
-            std::string text = scene.sceneDesc;
-            const std::string suffix = "%提现";
-            for (std::size_t at = text.find(suffix); at != std::string::npos;
-                 at = text.find(suffix)) {
-                text.erase(at, suffix.size());
-            }
-            return text;
-        }
-    }
-    return "1";
-}
-
 }  // namespace wallet

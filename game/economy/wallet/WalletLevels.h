@@ -26,9 +26,4 @@ struct NextLevel {
 };
 NextLevel NextLevelOf(int userLevel);
 
-// The ratio text of the withdrawal gear for a count of finished pictures: the first
-// "withdrawal" scene of the server's strategy whose qualifying count is above it, with its
-// "%提现" removed; "1" when there is none.
-std::string WithdrawalRatio(int finished);
-
 }  // namespace wallet
