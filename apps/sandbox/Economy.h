@@ -100,8 +100,8 @@ struct EconomyRules {
                                       {"2003", "withdrawal_3", "三档提现", "0.4"},
                                       {"2004", "withdrawal_4", "四档提现", "0.3"}};
     std::vector<ScenePrize> scenes{
-        {"test_new", "新人红包", "3001", 1, 50, 100, 0, 1},
-        {"pop_reward", "气泡红包", "3002", 1, 3000, 10000, 30, 0},
+        {"test_new", "新人红包", "3001", 1, 50, 100, 0, 1, {}},
+        {"pop_reward", "气泡红包", "3002", 1, 3000, 10000, 30, 0, {}},
         // The daily dividends: the level a row needs, and what it pays (as the game's rows say).
         {"real_withdrawal",
          "每日分红",
@@ -112,8 +112,8 @@ struct EconomyRules {
          1,
          0,
          {{2, 10}, {4, 30}, {9, 50}, {13, 80}, {17, 100}, {29, 150}, {35, 200}, {40, 300}}},
-        {"tuse_ExtraReward1", "涂色礼物", "3004", 1, 2000, 10000, 10, 0},
-        {"tuse_ExtraReward2", "涂色礼物", "3005", 1, 3000, 10000, 10, 0},
+        {"tuse_ExtraReward1", "涂色礼物", "3004", 1, 2000, 10000, 10, 0, {}},
+        {"tuse_ExtraReward2", "涂色礼物", "3005", 1, 3000, 10000, 10, 0, {}},
     };
     std::vector<WithdrawRecords> withdrawOptions{
         {"4001", "0.3元", 0.3f, "新人专享", 1, 1, 0},
