@@ -126,7 +126,7 @@ struct Game {
         const fs::path catalogueDir = fs::path(engine::ui::AssetsDirectory()) / "catalogue";
         FillPictureCache(catalogueDir);
         PlayerDataMgr::Instance().OnInitData();
-        TaskPanelDataMgr::Instance().LoadLevelConfig();
+        TaskPanelDataMgr::Instance().OnInitData();
         UiMainDataMgr::Instance().OnInit(PackageListFromManifest(catalogueDir), "");
 
         engine::Node* camNode = engine::Node::Create("mainCamera");

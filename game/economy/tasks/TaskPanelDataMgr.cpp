@@ -280,7 +280,9 @@ int TaskPanelDataMgr::GetUserLevel(int finished) const {
             return entry.level;
         }
     }
-    return 1;
+    // Past the last row the player keeps the top level: dropping back to 1 would take away
+    // the ratio gears and dividends already reached.
+    return m_levelRewardDatasConfig.empty() ? 1 : m_levelRewardDatasConfig.back().level;
 }
 
 std::string TaskPanelDataMgr::GetWithdrawalRatio(int finished) const {

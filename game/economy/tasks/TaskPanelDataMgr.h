@@ -122,7 +122,8 @@ public:
     static int DailyProgress(int index);
     static int AchieveProgress(int index);
 
-    // The level of the first row whose stage is at least `finished`; 1 when none is.
+    // The level of the first row whose stage is at least `finished`; past the last row that
+    // row's level; 1 with no table.
     int GetUserLevel(int finished) const;
     // The ratio text of the withdrawal gear for a count of finished pictures: the first
     // "withdrawal" scene of the server's strategy whose qualifying count is above it, with its

@@ -11,17 +11,6 @@
 #include "game/framework/utils/Tools.h"
 #include "game/ui/UIManager.h"
 
-namespace {
-
-void Skipped(const std::string& what, const engine::Action& next) {
-    Tools::Debug(GlobalEnum::DebugColor::Yellow, "start-up pop-up not available here: " + what);
-    if (next) {
-        next();
-    }
-}
-
-}  // namespace
-
 BootSeams& BootSeams::Current() {
     BootSeams& seams = engine::World::Current().Service<BootSeams>();
     if (!seams.OpenCertification) {
@@ -62,9 +51,6 @@ BootSeams& BootSeams::Current() {
             UIManager::Instance()->OpenPanel<GetPropsPanel>(
                 std::make_shared<GetPropsPanelParam>(count, std::move(closed)));
         };
-    }
-    if (!seams.InitTaskData) {
-        seams.InitTaskData = [] { Skipped("task data initialisation", {}); };
     }
     return seams;
 }

@@ -2,11 +2,9 @@
 // The boot flow: consent screen, splash, the application root with its start-up pop-up queue
 // and lifecycle saves, and the login panel.
 //
-// BootSeams are the pop-ups of the start-up queue that other parts of the game open. The
-// certification panels (the form and its gate) and the prop panel open for real; the others
-// default to a log line that says what would open and continue the queue at once, so it runs
-// to its end without claiming a panel was shown. Later work (and tests) replace a hook by assigning
-// it.
+// BootSeams are the pop-ups of the start-up queue that other parts of the game open: the
+// certification form and its gate, the piggy bank, the daily sign-in and the prop gift. Each
+// defaults to the real panel; tests replace a hook by assigning it.
 
 #include <functional>
 
@@ -28,9 +26,6 @@ struct BootSeams {
     std::function<void(engine::Action closed)> OpenDaily;
     // The prop gift of automatic colouring with `count` props; `closed` runs on close.
     std::function<void(int count, engine::Action closed)> OpenGetProps;
-
-    // The task panel's data, initialised when the login has all its records.
-    std::function<void()> InitTaskData;
 
     // The current World's hooks, with the logging defaults filled in.
     static BootSeams& Current();

@@ -15,6 +15,7 @@
 #include "game/net/CWebRequest.h"
 #include "game/net/NetTips.h"
 #include "game/net/NetworkManager.h"
+#include "game/economy/tasks/TaskPanelDataMgr.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/UserData.h"
@@ -300,7 +301,7 @@ void LoginPanel::LoadingRoutine() {
                 }
             }
         }
-        BootSeams::Current().InitTaskData();
+        TaskPanelDataMgr::Instance().OnInitData();
         timers->AddTask(0.1f, true, engine::Action::Bind<&LoginPanel::RaiseBar>(this));
         timers->AddTask(1.0f, false, engine::Action::Bind<&LoginPanel::FinishLogin>(this));
         return;

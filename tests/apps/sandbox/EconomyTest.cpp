@@ -239,13 +239,20 @@ TEST_F(EconomyTest, SceneListCarriesTheGearsAndGiftsWithTheirLimits) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), "tuse_ExtraReward1"), codes.end());
     EXPECT_NE(std::find(codes.begin(), codes.end(), "withdrawal_2"), codes.end());
 
-    // A daily dividend once per day and goal; unknown scenes and bad numbers are refused.
-    const SignedQuery dividend{{"sceneCode", "real_withdrawal"}, {"currentQualifyNum", "5"}};
-    EXPECT_EQ(client.Get("/scene/reward/v2", dividend).Code(), 6000);
+    // A daily dividend once per day and level row, paying that row's amount; a level that is
+    // no row, unknown scenes and bad numbers are refused.
+    const SignedQuery dividend{{"sceneCode", "real_withdrawal"}, {"currentQualifyNum", "4"}};
+    const Reply first = client.Get("/scene/reward/v2", dividend);
+    ASSERT_EQ(first.Code(), 6000);
+    EXPECT_EQ(first.Records().at("amount"), 30);
     EXPECT_NE(client.Get("/scene/reward/v2", dividend).Code(), 6000);
-    EXPECT_EQ(
+    const Reply other =
+        client.Get("/scene/reward/v2", {{"sceneCode", "real_withdrawal"}, {"currentQualifyNum", "9"}});
+    ASSERT_EQ(other.Code(), 6000);
+    EXPECT_EQ(other.Records().at("amount"), 50);
+    EXPECT_NE(
         client
-            .Get("/scene/reward/v2", {{"sceneCode", "real_withdrawal"}, {"currentQualifyNum", "6"}})
+            .Get("/scene/reward/v2", {{"sceneCode", "real_withdrawal"}, {"currentQualifyNum", "5"}})
             .Code(),
         6000);
     EXPECT_NE(

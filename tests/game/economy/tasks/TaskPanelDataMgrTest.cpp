@@ -19,10 +19,13 @@ TEST_F(LevelTableTest, LevelIsTheFirstRowWhoseStageReachesTheCount) {
         int finished;
         int level;
     };
+    // Past the last row the top level stays: a player never drops back to level 1.
     for (const Case c :
-         {Case{0, 1}, Case{3, 1}, Case{4, 2}, Case{8, 2}, Case{9, 1}, Case{100, 1}}) {
+         {Case{0, 1}, Case{3, 1}, Case{4, 2}, Case{8, 2}, Case{9, 2}, Case{100, 2}}) {
         EXPECT_EQ(tasks.GetUserLevel(c.finished), c.level) << c.finished << " finished";
     }
+    tasks.OnInitLevelConfig(R"({"LevelRewardDatasJson":[]})");
+    EXPECT_EQ(tasks.GetUserLevel(5), 1);
 }
 
 TEST_F(LevelTableTest, ShowPanelOnlyOnTheFirstPictureAfterARow) {

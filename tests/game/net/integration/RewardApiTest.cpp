@@ -122,21 +122,24 @@ TEST_F(RewardApiTest, BubblePacketIsAddedToThePopRedPacketConfirmation) {
 
 struct SceneCase {
     const char* sceneCode;
+    const char* qualify;
     float shown;  // with the multiplier 100 where it applies
     const char* logHead;
 };
 
 TEST_F(RewardApiTest, SceneRewardsCreditTheirUnitAndMatchTheLedger) {
     const int newPlayerShown = data().IsShowNewPlayer();
-    const SceneCase cases[] = {{"test_new", 0.5f, "新人红包领取返回"},
-                               {"real_withdrawal", 30.0f, "任务领取返回"},
-                               {"test_new", 0.0f, "新人红包领取返回"}};  // once a life
+    // A dividend row pays its own amount: the level-4 row 0.3 yuan.
+    const SceneCase cases[] = {{"test_new", "1", 0.5f, "新人红包领取返回"},
+                               {"real_withdrawal", "4", 30.0f, "任务领取返回"},
+                               {"real_withdrawal", "5", 0.0f, "任务领取返回"},  // no such row
+                               {"test_new", "1", 0.0f, "新人红包领取返回"}};    // once a life
     for (const SceneCase& c : cases) {
         SCOPED_TRACE(c.sceneCode);
         shownValues.clear();
         NetTips::Shown().clear();
         const std::size_t from = log.lines().size();
-        net().SetNewSceneReward(c.sceneCode, "1");
+        net().SetNewSceneReward(c.sceneCode, c.qualify);
         Settle();
         EXPECT_EQ(LinesWith(c.logHead, from), 1);
         if (c.shown > 0) {
