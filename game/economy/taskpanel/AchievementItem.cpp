@@ -24,6 +24,8 @@ std::string AchievementItem::TitleFor(const std::string& title, int goal) {
 
 void AchievementItem::OnInit(const AchieveItem& data) {
     BindView();
+    // A row on a hidden page starts only when shown; its buttons work from the first showing.
+    AttachButtons(true);
     m_ItemData = data;
     RefreshDailyItem();
 }

@@ -10,6 +10,8 @@
 
 void DailyTaskItem::OnInit(const TaskItemData& data) {
     BindView();
+    // A row on a hidden page starts only when shown; its buttons work from the first showing.
+    AttachButtons(true);
     m_ItemData = data;
     m_ItemTitleText->SetText(data.title);
     RefreshDailyItem();
