@@ -93,6 +93,16 @@ bool Within(int index, const std::vector<int>& list) {
     return index >= 0 && index < static_cast<int>(list.size());
 }
 
+// Sets list[index] to value; true when that changed something (the record is then uploaded;
+// a row redrawn with the same state saves nothing).
+bool Store(std::vector<int>& list, int index, int value) {
+    if (!Within(index, list) || list[static_cast<std::size_t>(index)] == value) {
+        return false;
+    }
+    list[static_cast<std::size_t>(index)] = value;
+    return true;
+}
+
 }  // namespace
 
 void TaskPanelDataMgr::OnInitData() {
@@ -191,15 +201,13 @@ void TaskPanelDataMgr::OnSetDailyDivIndex(int index) {
 }
 
 void TaskPanelDataMgr::OnChangeDailyTaskState(int index) {
-    if (Within(index, m_DailyTaskState)) {
-        m_DailyTaskState[static_cast<std::size_t>(index)] = 1;
+    if (Store(m_DailyTaskState, index, 1)) {
         Save(Family::Daily);
     }
 }
 
 void TaskPanelDataMgr::OnChangeDailyDividenTaskState(int index) {
-    if (Within(index, m_DailyDividendsTaskState)) {
-        m_DailyDividendsTaskState[static_cast<std::size_t>(index)] = 1;
+    if (Store(m_DailyDividendsTaskState, index, 1)) {
         Save(Family::Dividends);
     }
 }
@@ -212,24 +220,20 @@ void TaskPanelDataMgr::OnChangeAchieveState(int index) {
 }
 
 void TaskPanelDataMgr::OnSetDailyTaskComplete(int index, TaskItemState state) {
-    if (Within(index, m_DailyTaskComplteteState)) {
-        m_DailyTaskComplteteState[static_cast<std::size_t>(index)] = static_cast<int>(state);
+    if (Store(m_DailyTaskComplteteState, index, static_cast<int>(state))) {
         Save(Family::Daily);
     }
 }
 
 void TaskPanelDataMgr::OnChangeAchieveCommpleteState(int index, TaskItemState state) {
-    if (Within(index, m_AchieveComplteteState)) {
-        m_AchieveComplteteState[static_cast<std::size_t>(index)] = static_cast<int>(state);
+    if (Store(m_AchieveComplteteState, index, static_cast<int>(state))) {
         Save(Family::Achieve);
     }
 }
 
 void TaskPanelDataMgr::OnSetDailyDividendsTaskComplete(int index,
                                                        GlobalEnum::TaskDividendsItemState state) {
-    if (Within(index, m_DailyDividendsTaskComplteteState)) {
-        m_DailyDividendsTaskComplteteState[static_cast<std::size_t>(index)] =
-            static_cast<int>(state) + 1;
+    if (Store(m_DailyDividendsTaskComplteteState, index, static_cast<int>(state) + 1)) {
         Save(Family::Dividends);
     }
 }

@@ -148,8 +148,8 @@ TEST_F(TaskPanelTest, AnAchievementClimbsItsGoalsAndEndsReceivedOnTheLast) {
         const char* title;
     };
     // Goals 1, 5, 10: claimable at stages 0 and 1, received with the goal 10 at stage 2.
-    for (const Step step : {Step{1, G, "累计签到1天"}, Step{5, G, "累计签到5天"},
-                            Step{10, R, "累计签到10天"}}) {
+    for (const Step step :
+         {Step{1, G, "累计签到1天"}, Step{5, G, "累计签到5天"}, Step{10, R, "累计签到10天"}}) {
         SCOPED_TRACE(step.title);
         EXPECT_EQ(row->m_CurCompleteNeedNum, step.goal);
         EXPECT_EQ(row->State(), step.state);
@@ -181,7 +181,7 @@ TEST_F(TaskPanelTest, AClaimIsRecordedOnceHoweverOftenItIsTappedOrAnswered) {
     PlayerDataMgr::Instance().m_UserGameContentTwo.checkinDays = 3;
     Tap(ctrl->DailyTaskBtn);
     EventManager::OnRefreshDailyTaskItem().BroadCastEvent();
-    EventManager::OnRefreshDailyTaskItem().BroadCastEvent();  // a repeated answer
+    EventManager::OnRefreshDailyTaskItem().BroadCastEvent();    // a repeated answer
     EventManager::OnRefreshAchievementItem().BroadCastEvent();  // one nobody asked for
     EXPECT_EQ(first->State(), R);
     EXPECT_EQ(TaskPanelDataMgr::Instance().DailyTaskState()[0], 1);

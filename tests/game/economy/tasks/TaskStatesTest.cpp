@@ -87,8 +87,8 @@ TEST_F(TaskStatesTest, ADamagedSaveKeepsItsReadableItemsAndLogsTheRestInRed) {
     const std::string red = Tools::ColorLine(GlobalEnum::DebugColor::Red, "");
     const std::string redHead = red.substr(0, red.find('>') + 1);
     for (const LogLine& line : log.lines()) {
-        redLines += line.text.find(redHead) == 0 &&
-                    line.text.find("is not a number") != std::string::npos;
+        redLines +=
+            line.text.find(redHead) == 0 && line.text.find("is not a number") != std::string::npos;
     }
     EXPECT_EQ(redLines, 3);
     // The next change saves clean integers.
@@ -111,9 +111,10 @@ TEST_F(TaskStatesTest, AnEmptyAchievementResourceLeavesBothListsEmpty) {
 TEST_F(TaskStatesTest, ChangesSaveTheirRecordAndIndicesOutsideTheListsAreIgnored) {
     Init();
     tasks.OnChangeDailyTaskState(1);
-    tasks.OnSetDailyTaskComplete(2, State::Get);
+    tasks.OnSetDailyTaskComplete(2, State::GoTo);
+    tasks.OnSetDailyTaskComplete(2, State::GoTo);  // unchanged: nothing to upload
     EXPECT_EQ(player.m_UserGameContentThree.todayTaskRecievedList, "0,1,0");
-    EXPECT_EQ(player.m_UserGameContentThree.todayTaskCompleteList, "0,0,0");
+    EXPECT_EQ(player.m_UserGameContentThree.todayTaskCompleteList, "0,0,1");
     tasks.OnChangeAchieveState(0);
     tasks.OnChangeAchieveState(0);
     tasks.OnChangeAchieveCommpleteState(1, State::Received);
@@ -175,8 +176,8 @@ TEST_F(TaskStatesTest, TheRatioOfAGearAppliesBelowItsQualifyingCount) {
         int finished;
         const char* ratio;
     };
-    for (const Case c : {Case{0, "30"}, Case{9, "30"}, Case{10, "50"}, Case{19, "50"},
-                         Case{20, "1"}}) {
+    for (const Case c :
+         {Case{0, "30"}, Case{9, "30"}, Case{10, "50"}, Case{19, "50"}, Case{20, "1"}}) {
         EXPECT_EQ(tasks.GetWithdrawalRatio(c.finished), c.ratio) << c.finished;
     }
 }
