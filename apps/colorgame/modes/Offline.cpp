@@ -29,6 +29,8 @@
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/economy/ads/ZelmorAdListener.h"
 #include "game/economy/redpacket/RedPacketHooks.h"
+#include "game/economy/taskpanel/TaskPanel.h"
+#include "game/economy/taskpanel/Tasks.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
 #include "game/economy/wallet/Wallet.h"
 #include "game/economy/withdraw/WeChatVerificationPanel.h"
@@ -153,8 +155,21 @@ struct Game {
 // wallet YUAN COINS |
 // history TOTAL (the withdrawal history, answered with its first page of TOTAL withdrawals) |
 // captcha PROG (the slider check with its hole at PROG) | slide VALUE (the check's slider held
-// at VALUE, not yet let go) | bindwechat
+// at VALUE, not yet let go) | bindwechat | tasks [achieve] (the task panel on its daily or
+// achievement tab)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
+    script.Add("tasks", [&script](std::istringstream& words) {
+        std::string tab;
+        words >> tab;
+        OpenTaskPanel();
+        script.Wait(0.1);
+        if (tab == "achieve") {
+            if (TaskPanel* panel = UIManager::Instance()->GetPanel<TaskPanel>()) {
+                panel->ShowAchievementPanel();
+            }
+        }
+        return true;
+    });
     script.Add("history", [&script](std::istringstream& words) {
         int total = 0;
         words >> total;
