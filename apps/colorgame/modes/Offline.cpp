@@ -29,6 +29,8 @@
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/economy/ads/ZelmorAdListener.h"
 #include "game/economy/redpacket/RedPacketHooks.h"
+#include "game/economy/daily/Daily.h"
+#include "game/economy/piggy/PiggyBank.h"
 #include "game/economy/taskpanel/TaskPanel.h"
 #include "game/economy/taskpanel/Tasks.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
@@ -156,8 +158,28 @@ struct Game {
 // history TOTAL (the withdrawal history, answered with its first page of TOTAL withdrawals) |
 // captcha PROG (the slider check with its hole at PROG) | slide VALUE (the check's slider held
 // at VALUE, not yet let go) | bindwechat | tasks [achieve] (the task panel on its daily or
-// achievement tab)
+// achievement tab) | daily DAYS [signed] (the sign-in calendar after DAYS signed days) |
+// piggy YESTERDAY TODAY (the piggy bank over those frozen coins)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
+    script.Add("daily", [&script](std::istringstream& words) {
+        int days = 0;
+        std::string signedToday;
+        words >> days >> signedToday;
+        PlayerDataMgr& player = PlayerDataMgr::Instance();
+        player.m_UserGameContentTwo.checkinDays = days;
+        player.m_UserGameContentThree.todayCheckIn = signedToday == "signed" ? 1 : 0;
+        OpenDailyPanel("manual");
+        script.Wait(0.1);
+        return true;
+    });
+    script.Add("piggy", [&script](std::istringstream& words) {
+        UserAccountInfo account = PlayerDataMgr::Instance().m_UserAccountInfoData.GetAccountInfo();
+        words >> account.coinFreezeYesterday >> account.coinFreezeToday;
+        PlayerDataMgr::Instance().m_UserAccountInfoData.OnChangeUserAccount(account);
+        OpenPiggyBankPanel("manual");
+        script.Wait(0.1);
+        return true;
+    });
     script.Add("tasks", [&script](std::istringstream& words) {
         std::string tab;
         words >> tab;
