@@ -67,7 +67,6 @@ struct SeamSlot {
         s.OpenRedPacket = [](GlobalEnum::AdsType kind, const std::string& title) {
             OpenRedPacket(kind, title);
         };
-        s.OnOpenOtherPanel = [] { Waiting("pop-up order"); };
         s.OnShowBlackUserPanel = [] {
             // A blocked account can only acknowledge and leave.
             if (UIManager* ui = UIManager::Instance()) {

@@ -19,8 +19,6 @@ struct GameScreenSeams {
     std::function<void()> NewPlayerPacket;
     // The red-packet panel with a kind and a title (a caption or an amount).
     std::function<void(GlobalEnum::AdsType kind, const std::string& title)> OpenRedPacket;
-    // The pop-up order after the HUD is up.
-    std::function<void()> OnOpenOtherPanel;
     std::function<void()> OnShowBlackUserPanel;
     std::function<void()> OpenGuidePanel;
     // Plays a sound clip ("Audio/...") at the music volume.

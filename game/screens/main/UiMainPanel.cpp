@@ -18,6 +18,7 @@
 #include "game/persistence/StoreBackend.h"
 #include "game/screens/main/Bubble.h"
 #include "game/screens/main/GameScreenSeams.h"
+#include "game/screens/main/PopUpOrder.h"
 #include "game/screens/main/MainPanelGridAdapter.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/screens/main/PaintRootPort.h"
@@ -298,7 +299,7 @@ void UiMainPanel::OnShowBlackUserPanel() {
 }
 
 void UiMainPanel::OnOpenOtherPanel() {
-    GameScreenSeams::Current().OnOpenOtherPanel();
+    popups::HierarchicalDisplay(engine::Action::Bind<&popups::AccessCheck>());
 }
 
 void UiMainPanel::OnGuideBtnClick() {
