@@ -1,5 +1,6 @@
 // The RTA query service and the real-name check service.
 #include "apps/sandbox/HttpUtil.h"
+#include "platform/api/JsonDepth.h"
 #include "apps/sandbox/IdentityNumber.h"
 #include "apps/sandbox/ServerContext.h"
 #include "game/framework/json/Record.h"
@@ -85,6 +86,9 @@ void RegisterAdminRoutes(httplib::Server& server, ServerContext& context) {
     server.Post("/sandbox/admin/faults",
                 [&context](const httplib::Request& req, httplib::Response& res) {
                     try {
+                        if (!platform::JsonNestingWithin(req.body)) {
+                            throw std::runtime_error("nested too deep");
+                        }
                         const auto json = nlohmann::json::parse(req.body);
                         if (!json.is_object()) {
                             throw std::runtime_error("expected an object");

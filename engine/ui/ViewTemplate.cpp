@@ -1,4 +1,5 @@
 #include "engine/ui/ViewTemplate.h"
+#include "platform/api/JsonDepth.h"
 
 #include <fstream>
 #include <map>
@@ -52,6 +53,10 @@ std::string AssetsDirectory() {
 std::shared_ptr<const ViewTemplate> ViewTemplate::Parse(const std::string& text,
                                                         const std::string& source) {
     auto doc = std::make_shared<nlohmann::json>();
+    if (!platform::JsonNestingWithin(text)) {
+        throw TemplateError(source + ": nested deeper than " +
+                            std::to_string(platform::kMaxJsonNesting) + " levels");
+    }
     try {
         *doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {

@@ -1,4 +1,5 @@
 #include "game/net/WithdrawDataMgr.h"
+#include "platform/api/JsonDepth.h"
 
 #include <exception>
 #include <random>
@@ -23,6 +24,9 @@ std::string RandomHex(int length) {
 void WithdrawDataMgr::OnInitData(const std::string& json) {
     std::vector<WithdrawRecords> list;
     try {
+        if (!platform::JsonNestingWithin(json)) {
+            throw std::runtime_error("JSON nested too deep");
+        }
         list = ServerRecordFromJson<std::vector<WithdrawRecords>>(nlohmann::json::parse(json));
     } catch (const std::exception& e) {
         Tools::Debug(GlobalEnum::DebugColor::Red,

@@ -1,4 +1,5 @@
 #include "platform/adnet/ImpressionService.h"
+#include "platform/api/JsonDepth.h"
 
 #include <cctype>
 #include <cstdio>
@@ -41,6 +42,10 @@ std::shared_ptr<HttpCall> ImpressionService::Request(const std::string& unit,
 std::optional<RewardedImpression> ImpressionService::Read(const HttpCall& call, bool clicked) {
     const HttpResponse& response = call.response();
     if (!call.IsDone() || !response.Succeeded()) {
+        return std::nullopt;
+    }
+    if (!JsonNestingWithin(std::string_view(reinterpret_cast<const char*>(response.body.data()),
+                                            response.body.size()))) {
         return std::nullopt;
     }
     const auto body = nlohmann::json::parse(response.body.begin(), response.body.end(), nullptr,

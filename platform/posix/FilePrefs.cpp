@@ -1,4 +1,5 @@
 #include "platform/posix/FilePrefs.h"
+#include "platform/api/JsonDepth.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,9 @@ void FilePrefs::Load() {
     if (read.status == FileRead::Status::Failed) {
         problem = read.error;
     } else {
-        nlohmann::json doc = nlohmann::json::parse(read.data, nullptr, false);
+        nlohmann::json doc = platform::JsonNestingWithin(read.data)
+                                 ? nlohmann::json::parse(read.data, nullptr, false)
+                                 : nlohmann::json(nlohmann::json::value_t::discarded);
         if (doc.is_discarded() || !doc.is_object()) {
             problem = "not a JSON object";
         } else {

@@ -1,4 +1,5 @@
 #include "game/framework/config/DeploymentSettings.h"
+#include "platform/api/JsonDepth.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -253,6 +254,9 @@ void ValidateDeploymentSettings(const DeploymentSettings& s, std::string_view so
 }
 
 DeploymentSettings ParseDeploymentSettings(std::string_view text, std::string_view source) {
+    if (!platform::JsonNestingWithin(text)) {
+        Fail(source, {}, "JSON nested too deep");
+    }
     json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
         Fail(source, {}, "not valid JSON");

@@ -1,4 +1,5 @@
 #include "game/framework/json/Record.h"
+#include "platform/api/JsonDepth.h"
 
 #include <cctype>
 #include <charconv>
@@ -64,6 +65,10 @@ void ThrowTooDeep() {
 }
 
 nlohmann::json ParseText(std::string_view text, const std::string& rootName) {
+    if (!platform::JsonNestingWithin(text)) {
+        throw RecordError(rootName + ": JSON nested deeper than " +
+                          std::to_string(platform::kMaxJsonNesting) + " levels");
+    }
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {

@@ -78,6 +78,21 @@ TEST_F(ServicesTest, RealNameCheckVerifiesSignNumberAndAge) {
     EXPECT_NE(Check("张三", IdentityNumber("19900101"), "wrongkey").Code(), 6000);
 }
 
+// A body nested far deeper than any request is refused before it is read, and the server goes
+// on answering.
+TEST_F(ServicesTest, DeeplyNestedBodiesAreRefusedAndTheServerKeepsServing) {
+    Start();
+    const std::string nested = R"({"name":)" + std::string(100000, '[') +
+                               std::string(100000, ']') + "}";
+    httplib::Client http("127.0.0.1", server->Port());
+    const auto result = http.Post("/anti/identity/check", nested, "application/json");
+    ASSERT_TRUE(result);
+    const auto body = nlohmann::json::parse(result->body, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << result->body;
+    EXPECT_NE(body.value("code", 6000), 6000);
+    EXPECT_EQ(Check("张三", IdentityNumber("19900101"), key).Code(), 6000);
+}
+
 TEST_F(ServicesTest, RtaQueryChecksTheAppKeyAndReportsTags) {
     auto options = Options();
     options.economy.deviceRiskTags = {3};

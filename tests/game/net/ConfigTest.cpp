@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/framework/utils/ServerRecord.h"
+#include "platform/api/JsonDepth.h"
 #include "tests/game/net/NetFixture.h"
 #include "tests/support/CaptureServer.h"
 
@@ -67,6 +69,46 @@ TEST_F(ConfigTest, UnusableDownloadsFallBackToTheSavedCopy) {
         EXPECT_TRUE(Download(c.body, c.status)) << c.name;
         ASSERT_TRUE(web().Config) << c.name;
         EXPECT_EQ(web().Config->levelX, 7) << c.name;
+    }
+}
+
+// A hostile download nested far deeper than any configuration is refused as text, before any
+// reader recurses into it, and the saved copy applies; so does an envelope nested that deep.
+TEST_F(ConfigTest, DeeplyNestedJsonIsRefusedWithoutCrashing) {
+    configJson saved;
+    saved.levelX = 7;
+    tbl_db::save(saved.ToString(), "zh_android");
+    const int depth = 150000;
+    const std::string nested =
+        R"({"state":"suc","ver":1,"levelX":3,"apk_channel":)" + std::string(depth, '[') +
+        std::string(depth, ']') + "}";
+    web().Config.reset();
+    EXPECT_TRUE(Download(nested));
+    ASSERT_TRUE(web().Config);
+    EXPECT_EQ(web().Config->levelX, 7);
+
+    const std::string envelope = R"({"code":6000,"records":)" + std::string(100000, '[') +
+                                 std::string(100000, ']') + "}";
+    EXPECT_THROW(ServerRecordFromText<webRet>(envelope), RecordError);
+}
+
+TEST(JsonNesting, CountsBracketsOutsideStrings) {
+    struct Case {
+        std::string text;
+        int limit;
+        bool within;
+    };
+    const Case cases[] = {
+        {"{}", 1, true},
+        {"{\"a\":[1,{\"b\":2}]}", 3, true},
+        {"{\"a\":[1,{\"b\":2}]}", 2, false},
+        {"\"[[[[[\"", 1, true},              // inside a string
+        {"[\"\\\"[[[\"]", 1, true},       // an escaped quote keeps the string open
+        {std::string(65, '[') + std::string(65, ']'), 64, false},
+        {std::string(64, '[') + std::string(64, ']'), 64, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::JsonNestingWithin(c.text, c.limit), c.within) << c.text;
     }
 }
 
