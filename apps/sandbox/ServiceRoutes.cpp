@@ -1,12 +1,12 @@
 // The RTA query service and the real-name check service.
 #include "apps/sandbox/HttpUtil.h"
-#include "platform/api/JsonDepth.h"
 #include "apps/sandbox/IdentityNumber.h"
 #include "apps/sandbox/ServerContext.h"
 #include "game/framework/json/Record.h"
 #include "game/net/protocol/NetUrl.h"
 #include "game/net/protocol/ServerRecords.h"
 #include "game/net/protocol/ServiceForms.h"
+#include "platform/api/JsonDepth.h"
 
 namespace sandbox {
 

@@ -109,6 +109,7 @@ engine::Routine Fetch(std::string imageUrl, platform::HttpClient* http,
     platform::HttpRequest request;
     request.url = imageUrl;
     request.timeoutSeconds = PictureLoader::kTimeoutSeconds;
+    request.maxResponseBytes = PictureLoader::kMaxDownloadBytes;
     std::shared_ptr<platform::HttpCall> call = http->Send(std::move(request));
     co_await *call;
     const platform::HttpResponse& response = call->response();

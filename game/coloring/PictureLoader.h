@@ -4,6 +4,7 @@
 // and cached. Picture files are cached before they are decoded, images after. A failed load
 // is logged and never calls onComplete.
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,6 +24,9 @@ public:
     using TextureHandler = engine::Delegate<void(std::shared_ptr<engine::Texture>)>;
 
     static constexpr double kTimeoutSeconds = 30.0;
+    // Picture files and their images are downloaded whole; nothing the catalogue serves comes
+    // near this.
+    static constexpr std::size_t kMaxDownloadBytes = 32u << 20;
 
     // The services the routines use in this World. Files default to the save store's. Also
     // makes them the resource loader's network source (PictureNetSource).

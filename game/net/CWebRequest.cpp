@@ -88,11 +88,13 @@ std::string NewNonce() {
 }
 
 // Every request has the same time limit, so a stalled peer cannot hold one forever.
-platform::HttpRequest NewRequest(std::string method, std::string url) {
+platform::HttpRequest NewRequest(std::string method, std::string url,
+                                 std::size_t maxAnswer = CWebRequest::maxEnvelopeBytes) {
     platform::HttpRequest request;
     request.method = std::move(method);
     request.url = std::move(url);
     request.timeoutSeconds = CWebRequest::requestTimeout;
+    request.maxResponseBytes = maxAnswer;
     return request;
 }
 
@@ -373,7 +375,7 @@ engine::Routine CWebRequest::RetryOrFail(double wait, std::function<engine::Rout
 }
 
 engine::Routine CWebRequest::HttpCdnConfigGet(std::string url, engine::Action callback) {
-    const auto call = Send(NewRequest("GET", url));
+    const auto call = Send(NewRequest("GET", url, maxConfigBytes));
     co_await *call;
     const platform::HttpResponse& response = call->response();
     startTime = EngineNow();
@@ -464,7 +466,7 @@ engine::Routine CWebRequest::GetMob(NetParams postData, MobQueBack callback) {
 }
 
 engine::Routine CWebRequest::LoadAvatarImage(AvatarBack show, std::string url) {
-    const auto call = Send(NewRequest("GET", url));
+    const auto call = Send(NewRequest("GET", url, maxImageBytes));
     co_await *call;
     const platform::HttpResponse& response = call->response();
     const platform::ImageCodec* images = Services().images;

@@ -6,6 +6,7 @@
 // the caller starts on a host of its own; handlers run on the main thread.
 
 #include <any>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,10 @@ class CWebRequest : public Singleton<CWebRequest> {
 public:
     // Every request waits at most this long, the RTA query and the real-name check too.
     static constexpr double requestTimeout = 30.0;
+    // The largest answers taken, by kind; a longer one fails as a network failure.
+    static constexpr std::size_t maxEnvelopeBytes = 2u << 20;
+    static constexpr std::size_t maxConfigBytes = 1u << 20;
+    static constexpr std::size_t maxImageBytes = 8u << 20;
     static constexpr int retryBudget = 2;
     static inline const std::string httpSuc = "suc";
 

@@ -107,9 +107,10 @@ std::string RedactRecordSecrets(const std::string& text) {
         text.find("tttk") == std::string::npos) {
         return text;
     }
-    nlohmann::ordered_json doc = platform::JsonNestingWithin(text)
-                                     ? nlohmann::ordered_json::parse(text, nullptr, false)
-                                     : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+    nlohmann::ordered_json doc =
+        platform::JsonNestingWithin(text)
+            ? nlohmann::ordered_json::parse(text, nullptr, false)
+            : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
         // It may still hold a secret in the clear, so none of it goes to the log.
         return "(" + std::to_string(text.size()) + " bytes not shown)";

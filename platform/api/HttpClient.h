@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,11 @@ struct HttpRequest {
     std::vector<HttpHeader> headers;  // sent in this order
     std::string body;                 // raw bytes
     double timeoutSeconds = 30.0;
+    // An answer body longer than this fails the request as a connection error, so a hostile
+    // peer cannot make the game hold an unbounded answer.
+    std::size_t maxResponseBytes = kDefaultMaxResponseBytes;
+
+    static constexpr std::size_t kDefaultMaxResponseBytes = 16u << 20;
 };
 
 struct HttpResponse {

@@ -43,6 +43,7 @@ struct Transfer {
     HttpRequest request;
     HttpResponse response;
     std::shared_ptr<HttpCall> call;
+    bool tooLarge = false;
 
     ~Transfer() {
         if (headers != nullptr) {
@@ -56,6 +57,10 @@ struct Transfer {
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         const std::size_t n = size * count;
+        if (t->response.body.size() + n > t->request.maxResponseBytes) {
+            t->tooLarge = true;
+            return 0;  // curl ends the transfer with a write error
+        }
         t->response.body.insert(t->response.body.end(), reinterpret_cast<std::uint8_t*>(data),
                                 reinterpret_cast<std::uint8_t*>(data) + n);
         return n;
@@ -143,7 +148,11 @@ struct CurlHttpClient::Impl {
             t.response.status = static_cast<int>(status);
         } else {
             t.response.status = 0;
-            t.response.error = curl_easy_strerror(result);
+            t.response.error =
+                t.tooLarge
+                    ? "answer larger than " + std::to_string(t.request.maxResponseBytes) + " bytes"
+                    : curl_easy_strerror(result);
+            t.response.body.clear();
         }
         t.call->Finish(std::move(t.response));
     }

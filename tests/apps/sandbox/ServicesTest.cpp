@@ -82,8 +82,8 @@ TEST_F(ServicesTest, RealNameCheckVerifiesSignNumberAndAge) {
 // on answering.
 TEST_F(ServicesTest, DeeplyNestedBodiesAreRefusedAndTheServerKeepsServing) {
     Start();
-    const std::string nested = R"({"name":)" + std::string(100000, '[') +
-                               std::string(100000, ']') + "}";
+    const std::string nested =
+        R"({"name":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
     httplib::Client http("127.0.0.1", server->Port());
     const auto result = http.Post("/anti/identity/check", nested, "application/json");
     ASSERT_TRUE(result);

@@ -79,16 +79,15 @@ TEST_F(ConfigTest, DeeplyNestedJsonIsRefusedWithoutCrashing) {
     saved.levelX = 7;
     tbl_db::save(saved.ToString(), "zh_android");
     const int depth = 150000;
-    const std::string nested =
-        R"({"state":"suc","ver":1,"levelX":3,"apk_channel":)" + std::string(depth, '[') +
-        std::string(depth, ']') + "}";
+    const std::string nested = R"({"state":"suc","ver":1,"levelX":3,"apk_channel":)" +
+                               std::string(depth, '[') + std::string(depth, ']') + "}";
     web().Config.reset();
     EXPECT_TRUE(Download(nested));
     ASSERT_TRUE(web().Config);
     EXPECT_EQ(web().Config->levelX, 7);
 
-    const std::string envelope = R"({"code":6000,"records":)" + std::string(100000, '[') +
-                                 std::string(100000, ']') + "}";
+    const std::string envelope =
+        R"({"code":6000,"records":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
     EXPECT_THROW(ServerRecordFromText<webRet>(envelope), RecordError);
 }
 
@@ -102,8 +101,8 @@ TEST(JsonNesting, CountsBracketsOutsideStrings) {
         {"{}", 1, true},
         {"{\"a\":[1,{\"b\":2}]}", 3, true},
         {"{\"a\":[1,{\"b\":2}]}", 2, false},
-        {"\"[[[[[\"", 1, true},              // inside a string
-        {"[\"\\\"[[[\"]", 1, true},       // an escaped quote keeps the string open
+        {"\"[[[[[\"", 1, true},      // inside a string
+        {"[\"\\\"[[[\"]", 1, true},  // an escaped quote keeps the string open
         {std::string(65, '[') + std::string(65, ']'), 64, false},
         {std::string(64, '[') + std::string(64, ']'), 64, true},
     };

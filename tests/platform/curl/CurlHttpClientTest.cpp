@@ -96,6 +96,33 @@ TEST(CurlHttpClient, HttpAndConnectionFailuresAreToldApart) {
     EXPECT_TRUE(other->response().IsConnectionError());
 }
 
+// An answer longer than the request allows fails as a connection error and keeps no bytes;
+// one within the limit arrives whole.
+TEST(CurlHttpClient, AnswersBeyondTheRequestsLimitFail) {
+    CaptureServer server;
+    const std::string big(200000, 'x');
+    server.Script({{200, {}, big}, {200, {}, big}});
+    CurlHttpClient client;
+    for (const std::size_t limit : {std::size_t{1000}, big.size()}) {
+        SCOPED_TRACE(limit);
+        HttpRequest request;
+        request.url = server.BaseUrl() + "/big";
+        request.maxResponseBytes = limit;
+        const auto call = client.Send(request);
+        Finish(client, call);
+        const auto& response = call->response();
+        if (limit < big.size()) {
+            EXPECT_TRUE(response.IsConnectionError());
+            EXPECT_NE(response.error.find("larger than 1000 bytes"), std::string::npos)
+                << response.error;
+            EXPECT_TRUE(response.body.empty());
+        } else {
+            EXPECT_TRUE(response.Succeeded());
+            EXPECT_EQ(response.body.size(), big.size());
+        }
+    }
+}
+
 TEST(CurlHttpClient, CancelEndsTheCallAtOnce) {
     CaptureServer server;
     CurlHttpClient client;

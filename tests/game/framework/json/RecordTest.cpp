@@ -162,9 +162,14 @@ TEST(RecordJson, RawJsonFieldsAreKeptAsIs) {
     EXPECT_EQ(raw.extra["b"][1].contains("c"), true);
     EXPECT_EQ(RecordToText(raw), R"({"extra":{"a":2.5,"b":[1,{"c":null}]}})");
 
+    // Read: refused as text. Built in code: refused when written out.
     std::string deep(300, '[');
     deep += std::string(300, ']');
-    auto nested = RecordFromText<Raw>(R"({"extra":)" + deep + "}");
+    EXPECT_THROW(RecordFromText<Raw>(R"({"extra":)" + deep + "}"), RecordError);
+    Raw nested;
+    for (int i = 0; i < 300; ++i) {
+        nested.extra = nlohmann::json::array({nested.extra});
+    }
     EXPECT_THROW(RecordToText(nested), RecordError);
 }
 
