@@ -46,6 +46,8 @@
 #include "game/screens/main/PaintRootAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
+#include "game/screens/mine/Mine.h"
+#include "game/screens/mine/MinePanel.h"
 #include "game/ui/PanelViewLoader.h"
 #include "game/ui/UIManager.h"
 #include "platform/headless/HeadlessHost.h"
@@ -153,8 +155,35 @@ struct Game {
 // wallet YUAN COINS |
 // history TOTAL (the withdrawal history, answered with its first page of TOTAL withdrawals) |
 // captcha PROG (the slider check with its hole at PROG) | slide VALUE (the check's slider held
-// at VALUE, not yet let go) | bindwechat
+// at VALUE, not yet let go) | bindwechat |
+// works [finished|unfinished|close] (my works, opened over the picture being painted, which its
+// close resumes; then the tab shown, or the close button)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
+    script.Add("works", [&script](std::istringstream& words) {
+        std::string what;
+        words >> what;
+        MinePanel* works = UIManager::Instance()->GetPanel<MinePanel>();
+        if (what.empty() || !works || !works->shown()) {
+            // As the reward HUD opens it: the open picture's snapshot taken first.
+            PaintRoot* paint = PaintRoot::Instance();
+            MainItemData* current = paint->CurItemData;
+            if (current) {
+                paint->SaveCamera();
+            }
+            OpenMinePanel(current);
+            script.Wait(0.1);
+            works = UIManager::Instance()->GetPanel<MinePanel>();
+        }
+        if (what == "unfinished") {
+            works->OnUnFinishedBtnClick();
+        } else if (what == "finished") {
+            works->OnFinishBtnClick();
+        } else if (what == "close") {
+            works->OnCloseBtnClick();
+        }
+        script.Wait(0.1);
+        return true;
+    });
     script.Add("history", [&script](std::istringstream& words) {
         int total = 0;
         words >> total;
