@@ -31,6 +31,10 @@ MinePanelCtrl* MinePanel::Ctrl() const {
 }
 
 void MinePanel::OnOpen(UIOpenParam param) {
+    // A second open while shown would subscribe twice; the first opening's picture stays.
+    if (m_shown) {
+        return;
+    }
     UIBasePanel::OnOpen(param);
     MinePanelCtrl* ctrl = Ctrl();
     if (!ctrl) {
