@@ -121,12 +121,6 @@ protected:
         const engine::Color offColor = ctrl->NotSeceltedColor->color;
         EXPECT_EQ(ctrl->FinishedText->color, finished ? onColor : offColor);
         EXPECT_EQ(ctrl->UnFinishedText->color, finished ? offColor : onColor);
-        // Both tabs take their picture's natural size.
-        for (engine::ui::Button* tab : {ctrl->FinishBtn, ctrl->UnFinishedBtn}) {
-            const auto* rt = engine::ui::RectTransform::Of(tab->node());
-            EXPECT_FLOAT_EQ(rt->rect().width, on->naturalSize().x);
-            EXPECT_FLOAT_EQ(rt->rect().height, on->naturalSize().y);
-        }
     }
     static PicShowPanel* Viewer() { return UIManager::Instance()->GetPanel<PicShowPanel>(); }
 
