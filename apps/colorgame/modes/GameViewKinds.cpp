@@ -11,6 +11,7 @@
 #include "game/economy/wallet/Wallet.h"
 #include "game/economy/withdraw/WithdrawPanels.h"
 #include "game/screens/main/MainScreenKinds.h"
+#include "game/screens/mine/Mine.h"
 #include "game/ui/UIWidgets.h"
 
 void RegisterGameViewKinds() {
@@ -26,4 +27,5 @@ void RegisterGameViewKinds() {
     RegisterWithdrawKinds();
     RegisterBindWechatKinds();
     RegisterMainScreenKinds();
+    RegisterMineKinds();
 }

@@ -50,6 +50,8 @@
 #include "game/screens/main/PaintRootAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
+#include "game/screens/mine/Mine.h"
+#include "game/screens/mine/MinePanel.h"
 #include "game/ui/PanelViewLoader.h"
 #include "game/ui/UIManager.h"
 #include "platform/headless/HeadlessHost.h"
@@ -159,7 +161,9 @@ struct Game {
 // captcha PROG (the slider check with its hole at PROG) | slide VALUE (the check's slider held
 // at VALUE, not yet let go) | bindwechat | tasks [achieve] (the task panel on its daily or
 // achievement tab) | daily DAYS [signed] (the sign-in calendar after DAYS signed days) |
-// piggy YESTERDAY TODAY (the piggy bank over those frozen coins)
+// piggy YESTERDAY TODAY (the piggy bank over those frozen coins) |
+// works [finished|unfinished|close] (my works, opened over the picture being painted, which its
+// close resumes; then the tab shown, or the close button)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
     script.Add("daily", [&script](std::istringstream& words) {
         int days = 0;
@@ -190,6 +194,31 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
                 panel->ShowAchievementPanel();
             }
         }
+        return true;
+    });
+    script.Add("works", [&script](std::istringstream& words) {
+        std::string what;
+        words >> what;
+        MinePanel* works = UIManager::Instance()->GetPanel<MinePanel>();
+        if (what.empty() || !works || !works->shown()) {
+            // As the reward HUD opens it: the open picture's snapshot taken first.
+            PaintRoot* paint = PaintRoot::Instance();
+            MainItemData* current = paint->CurItemData;
+            if (current) {
+                paint->SaveCamera();
+            }
+            OpenMinePanel(current);
+            script.Wait(0.1);
+            works = UIManager::Instance()->GetPanel<MinePanel>();
+        }
+        if (what == "unfinished") {
+            works->OnUnFinishedBtnClick();
+        } else if (what == "finished") {
+            works->OnFinishBtnClick();
+        } else if (what == "close") {
+            works->OnCloseBtnClick();
+        }
+        script.Wait(0.1);
         return true;
     });
     script.Add("history", [&script](std::istringstream& words) {

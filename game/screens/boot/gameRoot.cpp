@@ -32,6 +32,7 @@
 #include "game/screens/boot/LoginPanel.h"
 #include "game/screens/main/PaintRootPort.h"
 #include "game/screens/main/UiMainPanel.h"
+#include "game/screens/mine/Mine.h"
 #include "game/ui/UIManager.h"
 #include "platform/api/Platform.h"
 
@@ -78,6 +79,7 @@ void gameRoot::Awake() {
     AttachZelmorRewardHooks();
     AttachRewardPanelHooks();
     AttachRedPacketHooks();
+    AttachMinePanelHooks();
     AttachNetTipPanels();
     CAnalytics::Instance().InitAnalytic();
     CZelmor::Instance();

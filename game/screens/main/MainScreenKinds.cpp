@@ -12,16 +12,6 @@
 #include "game/screens/palette/Palette.h"
 #include "game/ui/UIWidgets.h"
 
-namespace {
-
-template <typename T>
-void Widget(const char* kind) {
-    engine::ui::ViewBuilder::RegisterKind(
-        kind, [](engine::Node* node, const nlohmann::json&) { node->AddComponent<T>(); });
-}
-
-}  // namespace
-
 void RegisterMainScreenKinds() {
     static bool done = false;
     if (done) {
@@ -32,11 +22,11 @@ void RegisterMainScreenKinds() {
     UIBasePanelCtrl::RegisterKind<UiMainCtrl>("UiMainCtrl");
     UIBasePanelCtrl::RegisterKind<PicShowPanelCtrl>("PicShowPanelCtrl");
     UIBasePanelCtrl::RegisterKind<LoadingPanelCtrl>("LoadingPanelCtrl");
-    Widget<UiMainItem>("UiMainItem");
-    Widget<MainPanelGridAdapter>("MainPanelGridAdapter");
-    Widget<LoadingSpinner>("LoadingSpinner");
-    Widget<Bubble>("Bubble");
-    Widget<ColorGridAdapter>("ColorGridAdapter");
-    Widget<ColorItem>("ColorItem");
-    Widget<MyGridItemViewsHolder>("MyGridItemViewsHolder");
+    RegisterComponentKind<UiMainItem>("UiMainItem");
+    RegisterComponentKind<MainPanelGridAdapter>("MainPanelGridAdapter");
+    RegisterComponentKind<LoadingSpinner>("LoadingSpinner");
+    RegisterComponentKind<Bubble>("Bubble");
+    RegisterComponentKind<ColorGridAdapter>("ColorGridAdapter");
+    RegisterComponentKind<ColorItem>("ColorItem");
+    RegisterComponentKind<MyGridItemViewsHolder>("MyGridItemViewsHolder");
 }
