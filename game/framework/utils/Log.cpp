@@ -83,6 +83,17 @@ void GameLog::Write(LogLevel level, std::string_view text) {
     if (!echoToStdout && !writeToFile) {
         return;
     }
+    std::string cut;
+    if (text.size() > maxLineChars) {
+        // Cut on a character boundary: the text is UTF-8.
+        std::size_t keep = maxLineChars;
+        while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+        cut = std::string(text.substr(0, keep)) + "…(" + std::to_string(text.size() - keep) +
+              " more bytes)";
+        text = cut;
+    }
     std::string head = DateTime::Now().ToString("yyyy-MM-dd HH:mm:ss.fff");
     head += " [";
     head += LevelName(level);
@@ -107,10 +118,28 @@ void GameLog::WriteFile(const std::string& line) {
         MakePrivateFile(path);
         m_file.open(path, std::ios::app | std::ios::binary);
         m_fileFailed = !m_file.is_open();
+        m_fileBytes = std::filesystem::file_size(path, ec);
+        if (ec) {
+            m_fileBytes = 0;
+        }
     }
     if (m_fileFailed) {
         return;
     }
+    if (m_fileBytes > 0 && m_fileBytes + line.size() > maxFileBytes) {
+        // Keep one older file: the log of a long session must not fill the phone.
+        m_file.close();
+        std::error_code ec;
+        std::filesystem::rename(m_filePath, m_filePath + ".1", ec);
+        MakePrivateFile(m_filePath);
+        m_file.open(m_filePath, std::ios::app | std::ios::binary);
+        m_fileFailed = !m_file.is_open();
+        m_fileBytes = 0;
+        if (m_fileFailed) {
+            return;
+        }
+    }
+    m_fileBytes += line.size();
     m_file.write(line.data(), static_cast<std::streamsize>(line.size()));
     m_file.flush();
 }

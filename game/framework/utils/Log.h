@@ -1,8 +1,12 @@
 #pragma once
 // The application log: one line per call at info, warning or error level, to stdout and to
-// "game.log" in the data directory (mode 0600, colour tags left out). It belongs to the current
-// World; tests capture its lines.
+// "game.log" in the data directory (mode 0600, colour tags left out). Lines longer than
+// maxLineChars are cut (whole answers are logged in places), and past maxFileBytes the file
+// moves to "game.log.1" (replacing the older one) and a new one starts. It belongs to the
+// current World; tests capture its lines, uncut.
 
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -26,6 +30,8 @@ public:
 
     bool echoToStdout = true;
     bool writeToFile = true;
+    std::size_t maxLineChars = 4000;
+    std::uintmax_t maxFileBytes = 4u << 20;
     // When set, every line is also kept in `captured` (see LogCapture).
     bool capture = false;
     std::vector<LogLine> captured;
@@ -35,6 +41,7 @@ private:
 
     std::ofstream m_file;
     std::string m_filePath;
+    std::uintmax_t m_fileBytes = 0;
     bool m_fileFailed = false;
 };
 

@@ -49,6 +49,32 @@ TEST_F(ToolsTest, LogFileIsPrivateAndHasNoColourTags) {
     EXPECT_EQ(log.Texts(LogLevel::Info).front(), "<color=#ff0000ff>失败</color>");
 }
 
+// A long answer is cut in the file (on a character boundary), and a full file moves aside to
+// "game.log.1" so that the log of a long session stays bounded.
+TEST_F(ToolsTest, LongLinesAreCutAndTheFileRotatesBySize) {
+    GameLog& gameLog = GameLog::Current();
+    gameLog.echoToStdout = false;
+    gameLog.maxLineChars = 100;
+    gameLog.maxFileBytes = 1000;
+    Tools::Debug(Color::Normal, std::string(99, 'a') + "提现" + std::string(500, 'b'));
+    const std::string path = dataDir + "/game.log";
+    std::string text = Tools::StreamReader(path);
+    EXPECT_NE(text.find(std::string(99, 'a') + "…(" + std::to_string(6 + 500) + " more bytes)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(log.Texts(LogLevel::Info).back().size(), 99u + 6u + 500u) << "captured uncut";
+
+    for (int i = 0; i < 40; ++i) {
+        Tools::Debug(Color::Normal, "line " + std::to_string(i) + std::string(40, '.'));
+    }
+    EXPECT_LE(std::filesystem::file_size(path), 1000u);
+    ASSERT_TRUE(std::filesystem::exists(path + ".1"));
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), 1000u);
+    EXPECT_NE(Tools::StreamReader(path).find("line 39"), std::string::npos);
+    EXPECT_EQ(Tools::StreamReader(path + ".1").find("line 0."), std::string::npos)
+        << "only one older file is kept";
+}
+
 TEST_F(ToolsTest, EngineErrorsGoToTheGameLog) {
     // A component that throws is reported by the engine, not by game code.
     class Throwing : public engine::Component {
