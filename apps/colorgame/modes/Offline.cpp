@@ -28,6 +28,8 @@
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/economy/ads/ZelmorAdListener.h"
+#include "game/economy/dividends/DailyDividends.h"
+#include "game/economy/dividends/DailyDividendsPanel.h"
 #include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
 #include "game/economy/wallet/Wallet.h"
@@ -153,7 +155,8 @@ struct Game {
 // wallet YUAN COINS |
 // history TOTAL (the withdrawal history, answered with its first page of TOTAL withdrawals) |
 // captcha PROG (the slider check with its hole at PROG) | slide VALUE (the check's slider held
-// at VALUE, not yet let go) | bindwechat
+// at VALUE, not yet let go) | bindwechat | dividends LEVEL [ROW...] (the daily dividends at that
+// user level, the rows listed claimed today and sorted to the end)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
     script.Add("history", [&script](std::istringstream& words) {
         int total = 0;
@@ -192,6 +195,23 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
             return false;
         }
         check->Ctrl()->Slider->SetValue(value);
+        return true;
+    });
+    script.Add("dividends", [&script](std::istringstream& words) {
+        TaskPanelDataMgr& tasks = TaskPanelDataMgr::Instance();
+        if (tasks.dailyDividendsConfig().empty()) {
+            tasks.OnInitData();
+        }
+        words >> PlayerDataMgr::Instance().CurLevel();
+        int row = 0;
+        while (words >> row) {
+            tasks.OnChangeDailyDividenTaskState(row);
+        }
+        OpenDailyDividendsPanel();
+        script.Wait(0.1);
+        if (auto* panel = UIManager::Instance()->GetPanel<DailyDividendsPanel>()) {
+            panel->RefreshSort();
+        }
         return true;
     });
     script.Add("bindwechat", [&script](std::istringstream&) {
