@@ -8,6 +8,7 @@
 #include "game/economy/piggy/PiggyBankPanel.h"
 #include "game/economy/props/GetPropsPanel.h"
 #include "game/economy/redpacket/RedPacketPanel.h"
+#include "game/economy/taskpanel/TaskPanel.h"
 #include "game/economy/wallet/Wallet.h"
 #include "game/economy/withdraw/WithdrawPanels.h"
 #include "game/screens/main/MainScreenKinds.h"
@@ -23,6 +24,7 @@ void RegisterGameViewKinds() {
     RegisterWalletKinds();
     RegisterDailyKinds();
     RegisterDailyDividendsKinds();
+    RegisterTaskKinds();
     RegisterWithdrawKinds();
     RegisterBindWechatKinds();
     RegisterMainScreenKinds();
