@@ -1,5 +1,8 @@
 #include "game/economy/dividends/DailyDividenItem.h"
 
+#include <optional>
+#include <vector>
+
 #include "engine/ui/ViewTemplate.h"
 #include "game/economy/CZelmor.h"
 #include "game/framework/audio/AudioMgr.h"

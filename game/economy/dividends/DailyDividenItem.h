@@ -3,6 +3,8 @@
 // button of its state. A claim pays at once through the server's "real_withdrawal" scene; the
 // row is marked claimed before the answer comes, so a second tap asks for nothing.
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Slider.h"
@@ -16,8 +18,8 @@ class DailyDividenItem : public engine::Component {
 public:
     using State = GlobalEnum::TaskDividendsItemState;
 
-    // Rows 2 and beyond also need this many days with 80 finished pictures and this user level
-    // of the finished pictures. One count of days serves both the refusal and its tip.
+    // Rows 2 to 7 also need this many days with 80 finished pictures and this user level of the
+    // finished pictures. One count of days serves both the refusal and its tip's missing days.
     static constexpr int EightiethDaysNeeded = 7;
     static constexpr int LongTermLevel = 40;
     // Rows below this index pay at once; rows from it up to LastLongTermRow check the long-term
