@@ -4,6 +4,7 @@
 #include "game/account/certification/CertificationPanel.h"
 #include "game/account/tips/Tips.h"
 #include "game/economy/daily/DailyPanel.h"
+#include "game/economy/dividends/DailyDividendsPanel.h"
 #include "game/economy/piggy/PiggyBankPanel.h"
 #include "game/economy/props/GetPropsPanel.h"
 #include "game/economy/redpacket/RedPacketPanel.h"
@@ -23,6 +24,7 @@ void RegisterGameViewKinds() {
     RegisterPiggyKinds();
     RegisterWalletKinds();
     RegisterDailyKinds();
+    RegisterDailyDividendsKinds();
     RegisterTaskKinds();
     RegisterWithdrawKinds();
     RegisterBindWechatKinds();

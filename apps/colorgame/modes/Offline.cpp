@@ -28,6 +28,8 @@
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/economy/ads/ZelmorAdListener.h"
+#include "game/economy/dividends/DailyDividends.h"
+#include "game/economy/dividends/DailyDividendsPanel.h"
 #include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/economy/daily/Daily.h"
 #include "game/economy/piggy/PiggyBank.h"
@@ -163,7 +165,8 @@ struct Game {
 // achievement tab) | daily DAYS [signed] (the sign-in calendar after DAYS signed days) |
 // piggy YESTERDAY TODAY (the piggy bank over those frozen coins) |
 // works [finished|unfinished|close] (my works, opened over the picture being painted, which its
-// close resumes; then the tab shown, or the close button)
+// close resumes; then the tab shown, or the close button) | dividends LEVEL [ROW...] (the daily
+// dividends at that user level, the rows listed claimed today and sorted to the end)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
     script.Add("daily", [&script](std::istringstream& words) {
         int days = 0;
@@ -258,6 +261,23 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
             return false;
         }
         check->Ctrl()->Slider->SetValue(value);
+        return true;
+    });
+    script.Add("dividends", [&script](std::istringstream& words) {
+        TaskPanelDataMgr& tasks = TaskPanelDataMgr::Instance();
+        if (tasks.dailyDividendsConfig().empty()) {
+            tasks.OnInitData();
+        }
+        words >> PlayerDataMgr::Instance().CurLevel();
+        int row = 0;
+        while (words >> row) {
+            tasks.OnChangeDailyDividenTaskState(row);
+        }
+        OpenDailyDividendsPanel();
+        script.Wait(0.1);
+        if (auto* panel = UIManager::Instance()->GetPanel<DailyDividendsPanel>()) {
+            panel->RefreshSort();
+        }
         return true;
     });
     script.Add("bindwechat", [&script](std::istringstream&) {
