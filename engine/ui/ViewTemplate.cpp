@@ -82,6 +82,13 @@ std::shared_ptr<const ViewTemplate> ViewTemplate::LoadFile(const std::string& pa
     if (!in) {
         throw TemplateError(path + ": cannot open the template");
     }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > static_cast<std::streamoff>(kMaxFileBytes)) {
+        throw TemplateError(path + ": " + std::to_string(size) + " bytes, more than a template's " +
+                            std::to_string(kMaxFileBytes));
+    }
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), path);

@@ -37,7 +37,9 @@ struct ViewTemplate {
     // Throws TemplateError naming `source` for bad JSON or a bad shape.
     static std::shared_ptr<const ViewTemplate> Parse(const std::string& text,
                                                      const std::string& source);
+    // A file longer than kMaxFileBytes is refused unread.
     static std::shared_ptr<const ViewTemplate> LoadFile(const std::string& path);
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
 };
 
 // Where the game's assets are: $COLORGAME_ASSETS, else the source tree's assets folder.

@@ -151,6 +151,9 @@ void AddEngineWidget(Node* node, const std::string& kind, const nlohmann::json& 
         ReadGraphic(*t, p, at);
         t->SetText(p.value("text", std::string()));
         t->fontSize = p.value("size", t->fontSize);
+        if (!(t->fontSize >= 1 && t->fontSize <= 1024)) {
+            throw TemplateError(at + ": a text size is 1 to 1024");
+        }
         t->alignment = Pick<TextAnchor>(p, "align", Alignments(), TextAnchor::MiddleCenter, at);
         t->wrap = p.value("wrap", true);
         t->fitWidth = p.value("fitWidth", false);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace engine::ui {
@@ -62,6 +65,10 @@ TEST_F(ViewTemplateTest, BadTemplatesNameWhereTheyWentWrong) {
         {R"({"name": "R", "rect": {"anchor": "sideways"}})", "unknown anchor"},
         {R"({"children": []})", "every node needs a \"name\""},
         {R"({"name": "R", "rect": {"size": "big"}})", "Demo/R size"},
+        {R"({"name": "R", "children": [{"name": "T", "widgets": [{"kind": "Text", "size": 0}]}]})",
+         "Demo/R/T Text: a text size is 1 to 1024"},
+        {R"({"name": "R", "widgets": [{"kind": "Text", "size": 5000}]})",
+         "a text size is 1 to 1024"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(BuildError(c.root).find(c.mention), std::string::npos)
@@ -69,6 +76,36 @@ TEST_F(ViewTemplateTest, BadTemplatesNameWhereTheyWentWrong) {
     }
     EXPECT_THROW(ViewTemplate::Parse("{not json", "X.json"), TemplateError);
     EXPECT_THROW(ViewTemplate::Parse(R"({"name": "X"})", "X.json"), TemplateError);
+}
+
+// Hostile templates: nesting that would overflow the builder's stack, and a file far larger
+// than any view, are refused with the template's name before anything is built.
+TEST_F(ViewTemplateTest, DeepOrHugeTemplatesAreRefused) {
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) {
+        deep += R"({"name": "n", "children": [)";
+    }
+    deep += std::string(20000, ']');
+    try {
+        ViewTemplate::Parse(R"({"name": "Deep", "root": )" + deep + "}", "Deep.json");
+        ADD_FAILURE() << "a template nested 20,000 deep was taken";
+    } catch (const TemplateError& e) {
+        EXPECT_NE(std::string(e.what()).find("Deep.json: nested deeper than"), std::string::npos)
+            << e.what();
+    }
+    const std::string path = ::testing::TempDir() + "/Huge.json";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << R"({"name": "Huge", "root": {"name": "R", "pad": ")"
+            << std::string(ViewTemplate::kMaxFileBytes, 'x') << R"("}})";
+    }
+    try {
+        ViewTemplate::LoadFile(path);
+        ADD_FAILURE() << "a template larger than the limit was read";
+    } catch (const TemplateError& e) {
+        EXPECT_NE(std::string(e.what()).find("Huge.json"), std::string::npos) << e.what();
+    }
+    std::remove(path.c_str());
 }
 
 TEST_F(ViewTemplateTest, BinderNamesThePanelAndTheMissingNode) {
