@@ -10,6 +10,7 @@
 #include "game/economy/wallet/Wallet.h"
 #include "game/economy/withdraw/WithdrawPanels.h"
 #include "game/screens/main/MainScreenKinds.h"
+#include "game/screens/settings/Settings.h"
 #include "game/ui/UIWidgets.h"
 
 void RegisterGameViewKinds() {
@@ -24,4 +25,5 @@ void RegisterGameViewKinds() {
     RegisterWithdrawKinds();
     RegisterBindWechatKinds();
     RegisterMainScreenKinds();
+    RegisterSettingKinds();
 }

@@ -46,6 +46,7 @@
 #include "game/screens/main/PaintRootAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
+#include "game/screens/settings/Settings.h"
 #include "game/ui/PanelViewLoader.h"
 #include "game/ui/UIManager.h"
 #include "platform/headless/HeadlessHost.h"
@@ -153,8 +154,17 @@ struct Game {
 // wallet YUAN COINS |
 // history TOTAL (the withdrawal history, answered with its first page of TOTAL withdrawals) |
 // captcha PROG (the slider check with its hole at PROG) | slide VALUE (the check's slider held
-// at VALUE, not yet let go) | bindwechat
+// at VALUE, not yet let go) | bindwechat | settings [NICKNAME [ID]] (the settings panel over
+// that profile; without one, a guest's)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
+    script.Add("settings", [&script](std::istringstream& words) {
+        UserInfoRecords info;
+        words >> info.nickname >> info.invitationCode;
+        PlayerDataMgr::Instance().m_UserInfoRecords.OnChangeUserInfoRecords(info);
+        OpenSettingPanel();
+        script.Wait(0.5);  // the knobs end their slides
+        return true;
+    });
     script.Add("history", [&script](std::istringstream& words) {
         int total = 0;
         words >> total;
