@@ -6,6 +6,7 @@
 #include "game/economy/CZelmor.h"
 #include "game/framework/audio/AudioMgr.h"
 #include "game/framework/config/GlobalConfig.h"
+#include "game/framework/core/TimeMgr.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
 #include "game/net/NetworkManager.h"
@@ -278,6 +279,10 @@ void SettingPanel::ExitLoginClick(PointerEventData&) {
     // the progress waits on the server for the next login.
     if (gameRoot* root = gameRoot::Existing()) {
         root->SaveData();
+        // Nobody to save for until the next login, which starts the autosave again.
+        if (TimeMgr* timers = TimeMgr::Instance()) {
+            timers->RemoveTask(engine::Action::Bind<&gameRoot::SaveData>(root));
+        }
     }
     if (UserData* user = UserData::Instance()) {
         // Written at once, so a restart after the log out also starts at the WeChat login.

@@ -3,6 +3,8 @@
 // switches outlive a restart; a restart after a log out stays logged out; the terms and the
 // privacy pages open in the browser.
 
+#include <algorithm>
+
 #include "game/framework/config/GlobalConfig.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/screens/settings/SettingPanel.h"
@@ -73,6 +75,17 @@ TEST_F(SettingFlowTest, LogOutLeadsToTheWeChatLoginAndTheNextLoginBringsTheProgr
     EXPECT_EQ(Player().m_UserGameContentOne.popNum, props);
     EXPECT_EQ(Player().TotalFinishNum(), finished);
     EXPECT_FALSE(Player().IsOpenMusic());
+
+    // One autosave, not one per login of the run.
+    ASSERT_TRUE(Answered());
+    const auto saves = [this] {
+        return std::count_if(log->lines().begin(), log->lines().end(), [](const LogLine& line) {
+            return line.text.find(" ContentOne saveData == ") != std::string::npos;
+        });
+    };
+    const auto before = saves();
+    Wait(8.5);
+    EXPECT_EQ(saves() - before, 1);
 
     // Neither the bearer token nor the WeChat code reaches the log.
     const std::string token = UserData::Instance()->authorizationToken;
