@@ -289,6 +289,13 @@ void SettingPanel::ExitLoginClick(PointerEventData&) {
         user->Set(&UserData::cid, 0);
         user->SaveToStore();
     }
+    // Back to the silence of a fresh start: the login starts the music when it finishes (left
+    // playing, it would play twice over), and the next player's switches are their own.
+    if (AudioMgr* audio = AudioMgr::Instance()) {
+        audio->StopAll();
+        audio->ResumeAllAudioByType(Audio::BGM);
+        audio->ResumeAllAudioByType(Audio::Effect);
+    }
     PaintRootPort::Current().Clear();
     if (UiMainPanel* main = UiMainPanel::Opened()) {
         main->Close();

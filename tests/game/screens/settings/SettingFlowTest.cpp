@@ -50,8 +50,8 @@ TEST_F(SettingFlowTest, LogOutLeadsToTheWeChatLoginAndTheNextLoginBringsTheProgr
     const int finished = Player().TotalFinishNum();
     SettingPanel* panel = OpenSettings();
     ASSERT_NE(panel, nullptr);
-    Tap(panel->Ctrl()->BGMBtn->node());
-    ASSERT_FALSE(Player().IsOpenMusic());
+    Tap(panel->Ctrl()->VibratorBtn->node());
+    ASSERT_FALSE(Player().IsOpenVibrator());
 
     Tap(panel->Ctrl()->UiButton_Exit->node());
     EXPECT_EQ(UserData::Instance()->cid, 0);
@@ -74,7 +74,12 @@ TEST_F(SettingFlowTest, LogOutLeadsToTheWeChatLoginAndTheNextLoginBringsTheProgr
     EXPECT_EQ(Player().m_UserInfoRecords.userID(), id);
     EXPECT_EQ(Player().m_UserGameContentOne.popNum, props);
     EXPECT_EQ(Player().TotalFinishNum(), finished);
-    EXPECT_FALSE(Player().IsOpenMusic());
+    EXPECT_FALSE(Player().IsOpenVibrator());
+    int music = 0;
+    for (const auto& [voiceId, voice] : host->recordingAudio().voices) {
+        music += voice.clip.find("BGM1") != std::string::npos && !voice.stopped ? 1 : 0;
+    }
+    EXPECT_EQ(music, 1) << "the music of the first login stopped at the log out";
 
     // One autosave, not one per login of the run.
     ASSERT_TRUE(Answered());
