@@ -98,7 +98,7 @@ const std::vector<OptionInfo>& Options() {
          "S",
          "commands run on the headless host (offline: wait, tap, taps, back, find, open, viewer, "
          "packet, amount, "
-         "wallet, history, captcha, slide, bindwechat, "
+         "wallet, history, captcha, slide, bindwechat, settings, "
          "ad, screenshot; paint: select, tap, longpress, hint, zoom, wait, screenshot)",
          {Mode::Offline, Mode::Paint}},
         {"gallery",

@@ -13,6 +13,7 @@
 #include "game/economy/withdraw/WithdrawPanels.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/screens/mine/Mine.h"
+#include "game/screens/settings/Settings.h"
 #include "game/ui/UIWidgets.h"
 
 void RegisterGameViewKinds() {
@@ -30,4 +31,5 @@ void RegisterGameViewKinds() {
     RegisterBindWechatKinds();
     RegisterMainScreenKinds();
     RegisterMineKinds();
+    RegisterSettingKinds();
 }

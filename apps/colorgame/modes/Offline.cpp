@@ -54,6 +54,7 @@
 #include "game/screens/main/UiMainPanel.h"
 #include "game/screens/mine/Mine.h"
 #include "game/screens/mine/MinePanel.h"
+#include "game/screens/settings/Settings.h"
 #include "game/ui/PanelViewLoader.h"
 #include "game/ui/UIManager.h"
 #include "platform/headless/HeadlessHost.h"
@@ -166,7 +167,8 @@ struct Game {
 // piggy YESTERDAY TODAY (the piggy bank over those frozen coins) |
 // works [finished|unfinished|close] (my works, opened over the picture being painted, which its
 // close resumes; then the tab shown, or the close button) | dividends LEVEL [ROW...] (the daily
-// dividends at that user level, the rows listed claimed today and sorted to the end)
+// dividends at that user level, the rows listed claimed today and sorted to the end) |
+// settings [NICKNAME [ID]] (the settings panel over that profile; without one, a guest's)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
     script.Add("daily", [&script](std::istringstream& words) {
         int days = 0;
@@ -222,6 +224,14 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
             works->OnCloseBtnClick();
         }
         script.Wait(0.1);
+        return true;
+    });
+    script.Add("settings", [&script](std::istringstream& words) {
+        UserInfoRecords info;
+        words >> info.nickname >> info.invitationCode;
+        PlayerDataMgr::Instance().m_UserInfoRecords.OnChangeUserInfoRecords(info);
+        OpenSettingPanel();
+        script.Wait(0.5);  // the knobs end their slides
         return true;
     });
     script.Add("history", [&script](std::istringstream& words) {
