@@ -1,5 +1,6 @@
 #include "apps/sandbox/Server.h"
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -17,6 +18,8 @@ namespace sandbox {
 namespace {
 
 constexpr int kListenBacklog = 1024;
+// No request of the game carries more.
+constexpr std::size_t kMaxBodyBytes = 1 << 20;
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -173,7 +176,33 @@ int Server::Start(int port) {
     http.set_keep_alive_timeout(2);
     // Headers and body go out in separate writes; without this each answer waits for an ACK.
     http.set_tcp_nodelay(true);
-    http.set_payload_max_length(1 << 20);
+    http.set_payload_max_length(kMaxBodyBytes);
+    // Checked before any body is read. A chunked body has no length to check up front (the
+    // library reads it whole), and many ranges of one file multiply the answer.
+    http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        using Handled = httplib::Server::HandlerResponse;
+        if (req.has_header("Transfer-Encoding")) {
+            res.status = 411;  // Length Required
+            return Handled::Handled;
+        }
+        if (req.has_header("Content-Length")) {
+            const std::string length = req.get_header_value("Content-Length");
+            std::size_t bytes = 0;
+            const auto [end, error] =
+                std::from_chars(length.data(), length.data() + length.size(), bytes);
+            if (error != std::errc{} || end != length.data() + length.size() ||
+                bytes > kMaxBodyBytes) {
+                res.status = 413;
+                return Handled::Handled;
+            }
+        }
+        if (req.has_header("Range") &&
+            req.get_header_value("Range").find(',') != std::string::npos) {
+            res.status = 416;
+            return Handled::Handled;
+        }
+        return Handled::Unhandled;
+    });
     RegisterContentRoutes(http, context);
     RegisterPageRoutes(http);
     RegisterApiRoutes(http, context);
