@@ -15,6 +15,7 @@
 #include "game/account/bind/BindWechatPanel.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/net/CWebRequest.h"
+#include "game/framework/utils/Log.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/ui/UI.h"
 #include "platform/api/HttpClient.h"
@@ -47,6 +48,8 @@ struct BindWechatPanelTest : ::testing::Test {
     BindWechatPanelTest() {
         static const platform::StdImageCodec codec;
         engine::AssetStore::Current().SetImageCodec(&codec);
+        // The game log stays out of the user's data directory.
+        GameLog::Current().writeToFile = false;
         StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
         RegisterUiKinds();
         CWebRequest::InstallHttpClient(&http);

@@ -15,6 +15,7 @@
 #include "engine/ui/UI.h"
 #include "game/economy/withdraw/WithdrawPanels.h"
 #include "game/economy/withdraw/WithdrawServerCalls.h"
+#include "game/framework/utils/Log.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/ui/UI.h"
 #include "platform/headless/HeadlessHost.h"
@@ -31,6 +32,8 @@ struct WithdrawFixture : ::testing::Test {
     WithdrawFixture() {
         static const platform::StdImageCodec codec;
         engine::AssetStore::Current().SetImageCodec(&codec);
+        // The game log stays out of the user's data directory.
+        GameLog::Current().writeToFile = false;
         StoreBackend::InstallPrefs(std::make_unique<platform::MemoryPrefs>());
         RegisterUiKinds();
         RegisterWithdrawKinds();
