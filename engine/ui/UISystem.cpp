@@ -144,11 +144,10 @@ void UISystem::Render() {
     if (!rs.renderer()) {
         return;
     }
-    UIGeometry geometry;
-    std::vector<Vector3> positions;
-    std::vector<Color> colors;
-    std::vector<Vector2> uvs;
-    std::vector<std::uint32_t> indices;
+    UIGeometry& geometry = m_geometry;
+    std::vector<Vector3>& positions = m_positions;
+    std::vector<Color>& colors = m_colors;
+    std::vector<Vector2>& uvs = m_uvs;
     for (Canvas* canvas : DrawOrder()) {
         Layout(*canvas);
         const Vector2 size = canvas->size();

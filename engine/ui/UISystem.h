@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Color.h"
+#include "engine/ui/UIGeometry.h"
 
 namespace engine {
 class Node;
@@ -54,6 +56,11 @@ private:
     std::uint64_t m_enableCounter = 0;
     std::uint64_t m_drawCalls = 0;
     bool m_hooked = false;
+    // One graphic's triangles and mesh channels, kept so a warm frame allocates nothing here.
+    UIGeometry m_geometry;
+    std::vector<Vector3> m_positions;
+    std::vector<Color> m_colors;
+    std::vector<Vector2> m_uvs;
 };
 
 }  // namespace engine::ui
