@@ -36,13 +36,15 @@ public:
     void Unregister(Canvas* canvas);
     std::uint64_t NextEnableOrder() { return ++m_enableCounter; }
 
-    // Root canvases that are drawn, back to front.
+    // Root canvases that are drawn, back to front (into out, replacing what it held).
     std::vector<Canvas*> DrawOrder() const;
+    void DrawOrder(std::vector<Canvas*>& out) const;
     // Lays out every root canvas (also done before drawing and before pointer rays).
     void LayoutAll();
     static void Layout(Canvas& canvas);
     // The canvas's active graphics in draw order (back to front).
     static std::vector<Graphic*> Graphics(const Canvas& canvas);
+    static void Graphics(const Canvas& canvas, std::vector<Graphic*>& out);
     // The clip rect in canvas space of the masks above the node; none when unmasked. An empty
     // rect clips everything.
     static std::optional<Rect> ClipRect(const Canvas& canvas, const Node* node);
@@ -61,6 +63,8 @@ private:
     std::vector<Vector3> m_positions;
     std::vector<Color> m_colors;
     std::vector<Vector2> m_uvs;
+    std::vector<Canvas*> m_order;
+    std::vector<Graphic*> m_graphics;
 };
 
 }  // namespace engine::ui
