@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -121,6 +121,35 @@ TEST_F(ParticleRendererTest, ColourFollowsTheParticlesAge) {
     }
     Frame(0.3);  // past its lifetime
     EXPECT_EQ(At(0, 0), kBlack);
+}
+
+TEST_F(ParticleRendererTest, SpritesTurnWithTheParticle) {
+    // Left half opaque white, right half clear: which side shows tells the turn.
+    auto half = std::make_shared<Texture>(8, 8);
+    half->SetFilterMode(FilterMode::Point);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            half->SetPixel(x, y, {255, 255, 255, 255});
+        }
+    }
+    half->Apply();
+    struct Case {
+        float rotation;
+        Vector2 shown;  // a point on the opaque half; its mirror through the centre is clear
+    };
+    for (const Case c :
+         {Case{0.0f, {-0.5f, 0}}, Case{90.0f, {0, -0.5f}}, Case{180.0f, {0.5f, 0}}}) {
+        Node* node = Node::Create("fx");
+        ParticleSystem* ps = Still(node, {1, 0, 0, 1}, 2.0f);
+        node->GetComponent<ParticleRenderer>()->SetSprite(half);
+        ps->startRotation = c.rotation;
+        ps->Emit(1);
+        Frame();
+        EXPECT_EQ(At(c.shown.x, c.shown.y), kRed) << c.rotation;
+        EXPECT_EQ(At(-c.shown.x, -c.shown.y), kBlack) << c.rotation;
+        Node::Destroy(node);
+        Frame();
+    }
 }
 
 TEST_F(ParticleRendererTest, OneDrawCallPerSystemAndNoneWhenEmpty) {
