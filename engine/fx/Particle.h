@@ -17,6 +17,8 @@ struct Particle {
     Color color = Color::White();  // start colour times the colour over life at this age
     float startSize = 1.0f;
     float size = 1.0f;
+    float rotation = 0.0f;           // degrees, counter-clockwise as drawn
+    float angularVelocity = 0.0f;    // degrees per second
     float startLifetime = 1.0f;      // seconds
     float remainingLifetime = 1.0f;  // seconds; the particle dies at 0
     std::uint32_t randomSeed = 0;

@@ -131,6 +131,11 @@ void ParticleSystem::EmitOne() {
     p.remainingLifetime = p.startLifetime;
     p.startSize = startSize;
     p.size = startSize;
+    p.rotation = startRotation;
+    if (startRotationSpread > 0.0f) {
+        p.rotation += (Random01() * 2.0f - 1.0f) * startRotationSpread;
+    }
+    p.angularVelocity = angularVelocity;
     p.startColor = startColor;
     p.color = startColor * ColorAt(0.0f);
     const Node* self = node();
@@ -169,6 +174,7 @@ void ParticleSystem::Simulate(double dt) {
         }
         p.velocity += gravity * fdt;
         p.position += p.velocity * fdt;
+        p.rotation += p.angularVelocity * fdt;
         p.color = p.startColor * ColorAt(p.NormalizedAge());
         ++i;
     }

@@ -51,6 +51,9 @@ public:
     float spreadDegrees = 25.0f;  // random cone half-angle around direction
     Vector3 startVelocity;        // added to every particle, node frame
     float startSize = 1.0f;
+    float startRotation = 0.0f;        // degrees
+    float startRotationSpread = 0.0f;  // +- degrees of random turn on top
+    float angularVelocity = 0.0f;      // degrees per second
     Color startColor = Color::White();
     std::vector<ColorKey> colorOverLifetime;  // empty: constant; applied every step
     Vector3 gravity;                          // simulation space, units per second^2
@@ -64,6 +67,8 @@ public:
     void Stop(bool clear = false);
     void Pause() { m_paused = true; }
     void Clear() { m_particles.clear(); }
+    // Starts the random sequence again from seed (after changing seed, for instance).
+    void ResetRandom() { m_rng = seed != 0 ? seed : 1u; }
     void Emit(int count);
     // Runs dt seconds of emission and motion (Update calls this with the frame time).
     void Simulate(double dt);
@@ -90,6 +95,8 @@ public:
 
     // Simulation space <-> world, for renderers and for code placing particles.
     Matrix4x4 SimulationToWorld() const;
+    // The node whose frame the particles live in; null for world space.
+    const Node* SpaceNode() const;
     Vector3 ToSimulationSpace(Vector3 worldPoint) const;
 
     Color ColorAt(float normalizedAge) const;
@@ -103,7 +110,6 @@ protected:
 private:
     float Random01();
     void EmitOne();
-    const Node* SpaceNode() const;
 
     std::vector<Particle> m_particles;
     double m_cycleTime = 0.0;

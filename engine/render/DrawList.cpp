@@ -35,16 +35,19 @@ std::vector<DrawEntry> GatherDrawList(const Camera& camera,
     std::uint32_t sequence = 0;
     for (MeshRenderer* renderer : renderers) {
         ++sequence;
-        if (!renderer || !renderer->isActiveAndEnabled() || !renderer->mesh ||
-            !renderer->sharedMaterial() || renderer->mesh->vertexCount() == 0) {
+        if (!renderer || !renderer->isActiveAndEnabled()) {
             continue;
         }
         const Node* node = renderer->node();
         if (!node || !camera.IsLayerVisible(node->layer())) {
             continue;
         }
+        renderer->WillRender(camera);
+        if (!renderer->mesh || !renderer->sharedMaterial() || renderer->mesh->vertexCount() == 0) {
+            continue;
+        }
         auto [lo, hi] = renderer->mesh->Bounds();
-        const Vector3 centre = node->TransformPoint((lo + hi) * 0.5f);
+        const Vector3 centre = renderer->DrawMatrix().MultiplyPoint3x4((lo + hi) * 0.5f);
         DrawEntry entry;
         entry.renderer = renderer;
         entry.material = renderer->sharedMaterial().get();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Node.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -15,6 +16,10 @@ Material& MeshRenderer::material() {
         m_ownsMaterial = true;
     }
     return *m_material;
+}
+
+Matrix4x4 MeshRenderer::DrawMatrix() const {
+    return node()->localToWorld();
 }
 
 void MeshRenderer::OnEnable() {

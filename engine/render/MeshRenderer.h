@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Camera;
+
 class MeshRenderer : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
@@ -25,6 +27,12 @@ public:
     // The renderer's own copy of its material, made on first call; changes to it affect only
     // this renderer.
     Material& material();
+
+    // Called as a camera gathers what it draws, before the mesh is looked at: renderers whose
+    // mesh depends on the camera (particles facing it) build it here.
+    virtual void WillRender(const Camera& camera) { (void)camera; }
+    // Where the mesh is drawn: the node's transform, unless the mesh is built in world space.
+    virtual Matrix4x4 DrawMatrix() const;
 
 protected:
     void OnEnable() override;

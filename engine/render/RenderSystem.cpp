@@ -142,7 +142,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     BeginTargetPass(camera);
     try {
         for (const engine::DrawEntry& entry : entries) {
-            Draw(*entry.renderer->mesh, *entry.material, entry.renderer->node()->localToWorld());
+            Draw(*entry.renderer->mesh, *entry.material, entry.renderer->DrawMatrix());
         }
     } catch (...) {
         EndPass();  // the next pass must not find this one still open

@@ -1,8 +1,9 @@
 #pragma once
 // The UI toolkit: rect layout, canvases with a scaler to a reference resolution, images, raw
 // images, rich texts, buttons, toggles, sliders, text fields, scroll views, a recycling grid,
-// rect masks, pointer routing to the topmost hit, and view templates built from JSON.
-// May use: engine/core, assets, render, text, tween, input and platform/api.
+// rect masks, particle systems drawn in a canvas, pointer routing to the topmost hit, and view
+// templates built from JSON.
+// May use: engine/core, assets, render, fx, text, tween, input and platform/api.
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/GridView.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ParticleGraphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"

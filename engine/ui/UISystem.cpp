@@ -50,6 +50,12 @@ void UISystem::Unregister(Canvas* canvas) {
 
 std::vector<Canvas*> UISystem::DrawOrder() const {
     std::vector<Canvas*> out;
+    DrawOrder(out);
+    return out;
+}
+
+void UISystem::DrawOrder(std::vector<Canvas*>& out) const {
+    out.clear();
     for (Canvas* c : m_canvases) {
         if (c->isRootCanvas() && c->IsDrawn()) {
             out.push_back(c);
@@ -64,7 +70,6 @@ std::vector<Canvas*> UISystem::DrawOrder() const {
         }
         return a->enableOrder() < b->enableOrder();
     });
-    return out;
 }
 
 namespace {
@@ -87,8 +92,11 @@ void CollectGraphics(Node* node, std::vector<Graphic*>& out) {
     if (!node->activeInHierarchy()) {
         return;
     }
-    for (Graphic* g : node->GetComponents<Graphic>()) {
-        if (g->isActiveAndEnabled()) {
+    // By index, not GetComponents: the draw walks this every frame and should not allocate.
+    // A torn-down component is never active and enabled.
+    for (std::size_t i = 0; i < node->componentCount(); ++i) {
+        auto* g = dynamic_cast<Graphic*>(node->GetComponentAt(i));
+        if (g && g->isActiveAndEnabled()) {
             out.push_back(g);
         }
     }
@@ -113,8 +121,13 @@ void UISystem::LayoutAll() {
 
 std::vector<Graphic*> UISystem::Graphics(const Canvas& canvas) {
     std::vector<Graphic*> out;
-    CollectGraphics(canvas.node(), out);
+    Graphics(canvas, out);
     return out;
+}
+
+void UISystem::Graphics(const Canvas& canvas, std::vector<Graphic*>& out) {
+    out.clear();
+    CollectGraphics(canvas.node(), out);
 }
 
 std::optional<Rect> UISystem::ClipRect(const Canvas& canvas, const Node* node) {
@@ -144,18 +157,20 @@ void UISystem::Render() {
     if (!rs.renderer()) {
         return;
     }
-    UIGeometry geometry;
-    std::vector<Vector3> positions;
-    std::vector<Color> colors;
-    std::vector<Vector2> uvs;
-    std::vector<std::uint32_t> indices;
-    for (Canvas* canvas : DrawOrder()) {
+    UIGeometry& geometry = m_geometry;
+    std::vector<Vector3>& positions = m_positions;
+    std::vector<Color>& colors = m_colors;
+    std::vector<Vector2>& uvs = m_uvs;
+    // Drawing changes no canvas or graphic list, so the lists kept from last frame are reused.
+    DrawOrder(m_order);
+    for (Canvas* canvas : m_order) {
         Layout(*canvas);
         const Vector2 size = canvas->size();
         const Matrix4x4 projection = Matrix4x4::Ortho(-0.5f * size.x, 0.5f * size.x, -0.5f * size.y,
                                                       0.5f * size.y, -10000.0f, 10000.0f);
         rs.BeginPass(nullptr, projection, true);
-        for (Graphic* graphic : Graphics(*canvas)) {
+        Graphics(*canvas, m_graphics);
+        for (Graphic* graphic : m_graphics) {
             geometry.Clear();
             graphic->Populate(geometry);
             if (geometry.Empty()) {

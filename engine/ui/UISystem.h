@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Color.h"
+#include "engine/ui/UIGeometry.h"
 
 namespace engine {
 class Node;
@@ -34,13 +36,15 @@ public:
     void Unregister(Canvas* canvas);
     std::uint64_t NextEnableOrder() { return ++m_enableCounter; }
 
-    // Root canvases that are drawn, back to front.
+    // Root canvases that are drawn, back to front (into out, replacing what it held).
     std::vector<Canvas*> DrawOrder() const;
+    void DrawOrder(std::vector<Canvas*>& out) const;
     // Lays out every root canvas (also done before drawing and before pointer rays).
     void LayoutAll();
     static void Layout(Canvas& canvas);
     // The canvas's active graphics in draw order (back to front).
     static std::vector<Graphic*> Graphics(const Canvas& canvas);
+    static void Graphics(const Canvas& canvas, std::vector<Graphic*>& out);
     // The clip rect in canvas space of the masks above the node; none when unmasked. An empty
     // rect clips everything.
     static std::optional<Rect> ClipRect(const Canvas& canvas, const Node* node);
@@ -54,6 +58,13 @@ private:
     std::uint64_t m_enableCounter = 0;
     std::uint64_t m_drawCalls = 0;
     bool m_hooked = false;
+    // One graphic's triangles and mesh channels, kept so a warm frame allocates nothing here.
+    UIGeometry m_geometry;
+    std::vector<Vector3> m_positions;
+    std::vector<Color> m_colors;
+    std::vector<Vector2> m_uvs;
+    std::vector<Canvas*> m_order;
+    std::vector<Graphic*> m_graphics;
 };
 
 }  // namespace engine::ui

@@ -9,6 +9,7 @@
 #include "engine/ui/GridView.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ParticleWidget.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -23,8 +24,9 @@ namespace {
 
 const std::set<std::string>& EngineKinds() {
     static const std::set<std::string> kinds = {
-        "Canvas",      "CanvasScaler", "Image",      "RawImage",   "Text",     "Button",  "Toggle",
-        "ToggleGroup", "Slider",       "InputField", "ScrollRect", "GridView", "RectMask"};
+        "Canvas",     "CanvasScaler", "Image",       "RawImage",      "Text",
+        "Button",     "Toggle",       "ToggleGroup", "Slider",        "InputField",
+        "ScrollRect", "GridView",     "RectMask",    "ParticleSystem"};
     return kinds;
 }
 
@@ -283,6 +285,8 @@ void AddEngineWidget(Node* node, const std::string& kind, const nlohmann::json& 
         grid->SetItemCount(p.value("previewItems", 0));
     } else if (kind == "RectMask") {
         node->AddComponent<RectMask>();
+    } else if (kind == "ParticleSystem") {
+        AddParticleWidget(node, p, at);
     }
 }
 
