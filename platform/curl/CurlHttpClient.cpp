@@ -164,6 +164,10 @@ CurlHttpClient::CurlHttpClient(CurlHttpOptions options) : m_impl(std::make_uniqu
     m_impl->multi = curl_multi_init();
 }
 
+void CurlHttpClient::SetCaFile(std::string caFile) {
+    m_impl->options.caFile = std::move(caFile);
+}
+
 CurlHttpClient::~CurlHttpClient() {
     CancelAndClose();
 }

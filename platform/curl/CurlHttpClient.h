@@ -26,6 +26,9 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
+    // The authorities trusted from the next request on (empty: the system's store).
+    void SetCaFile(std::string caFile);
+
     std::shared_ptr<HttpCall> Send(HttpRequest request) override;
     void Poll() override;
     void Cancel(const std::shared_ptr<HttpCall>& call) override;

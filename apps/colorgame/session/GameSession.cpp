@@ -126,6 +126,7 @@ void GameSession::StartServer() {
         settings = m_server->ClientSettings(settings);
         m_log("embedded sandbox backend on " + m_server->BaseUrl());
     }
+    m_client.SetCaFile(settings.caFile);
     globalData::formalUrl() = settings.formalUrl;
     globalData::briselResUrl() = settings.briselResUrl;
     globalData::MobDNAUrlHead() = settings.MobDNAUrlHead;

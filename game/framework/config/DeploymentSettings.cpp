@@ -209,7 +209,7 @@ std::string DeploymentSettings::RedactedSummary() const {
         << " briselResUrl=" << briselResUrl << " resUrl=" << resUrl
         << " MobDNAUrlHead=" << MobDNAUrlHead << " RealNameUrl=" << RealNameUrl << " lang=" << lang
         << " ResForder=" << ResForder << " allowMinVerGameJson=" << allowMinVerGameJson
-        << " projectId=" << projectId
+        << " projectId=" << projectId << " caFile=" << caFile
         << " RealNameAppKey=*** MobDNAAppKey=*** scrambleX1=*** scrambleX2=*** saveStoreKey=***"
         << " signingKeyOrders=***";
     return out.str();
@@ -278,6 +278,7 @@ DeploymentSettings ParseDeploymentSettings(std::string_view text, std::string_vi
     ReadString(root, "defaultResUrl", s.defaultResUrl, source);
     ReadString(root, "MobDNAUrlHead", s.MobDNAUrlHead, source);
     ReadString(root, "lang", s.lang, source);
+    ReadString(root, "caFile", s.caFile, source);
     ReadString(root, "ResForder", s.ResForder, source);
     ReadInt(root, "allowMinVerGameJson", s.allowMinVerGameJson, source);
     ReadByte(root, "scrambleX1", s.scrambleX1, source);

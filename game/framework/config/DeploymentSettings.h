@@ -42,6 +42,9 @@ struct DeploymentSettings {
     // RTA query service; its path is "/rta/query".
     std::string MobDNAUrlHead = "http://127.0.0.1:18480/rta/query";
     std::string lang = "zh";
+    // PEM bundle of the authorities trusted for HTTPS (a test CA for a TLS sandbox); empty uses
+    // the system's store.
+    std::string caFile;
     std::string ResForder = "android";
     int allowMinVerGameJson = 1;
 
