@@ -9,6 +9,7 @@
 #include "game/economy/redpacket/RedPacketPanel.h"
 #include "game/economy/wallet/Wallet.h"
 #include "game/economy/withdraw/WithdrawPanels.h"
+#include "game/screens/guide/GuidePanel.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/ui/UIWidgets.h"
 
@@ -24,4 +25,5 @@ void RegisterGameViewKinds() {
     RegisterWithdrawKinds();
     RegisterBindWechatKinds();
     RegisterMainScreenKinds();
+    RegisterGuideKinds();
 }

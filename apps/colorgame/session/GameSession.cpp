@@ -10,6 +10,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/AppPaths.h"
 #include "engine/ui/ViewTemplate.h"
+#include "engine/video/VideoBackend.h"
 #include "game/analytics/CAnalytics.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/coloring/scene/CSaveImage.h"
@@ -74,6 +75,7 @@ GameSession::GameSession(Log log) : m_log(std::move(log)) {
     m_impressions = std::make_unique<platform::ImpressionService>(
         m_client, globalData::formalUrl() + sandbox::kAdImpressionPath);
     engine::AssetStore::Current().SetImageCodec(&m_codec);
+    engine::video::VideoBackend::Current().codec = &m_video;
     PictureLoader::Install(&m_client, &m_codec);
     CSaveImage::SetCodec(&m_codec);
     PanelViewLoader::LoadPalette();
