@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ViewTemplate.h"
+#include "engine/video/VideoBackend.h"
 #include "game/account/bind/BindWechat.h"
 #include "game/catalogue/UiMainDataMgr.h"
 #include "game/coloring/PictureLoader.h"
@@ -34,6 +35,7 @@
 #include "game/economy/withdraw/WeChatVerificationPanel.h"
 #include "game/economy/withdraw/WithdrawPanels.h"
 #include "game/economy/withdraw/WithdrawalRecordPanel.h"
+#include "game/framework/config/DeploymentSettings.h"
 #include "game/framework/config/EnumName.h"
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/events/EventManager.h"
@@ -43,11 +45,16 @@
 #include "game/net/WithdrawDataMgr.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
+#include "game/screens/guide/GuideClips.h"
+#include "game/screens/guide/GuidePanel.h"
+#include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/PaintRootAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
 #include "game/ui/PanelViewLoader.h"
 #include "game/ui/UIManager.h"
+#include "platform/fakehttp/FakeHttpClient.h"
+#include "platform/ffmpeg/FfmpegVideoCodec.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/ScriptedAdNetwork.h"
 #include "platform/image/ImageCodecs.h"
@@ -112,6 +119,9 @@ void FillPictureCache(const fs::path& catalogueDir) {
 // The game in the current World: services, the picture scene and the main panel.
 struct Game {
     platform::StdImageCodec codec;
+    platform::FfmpegVideoCodec video;
+    // The guide's clips from the repository's folder, at the address the settings give them.
+    platform::FakeHttpClient guideClips;
     engine::Camera* camera = nullptr;
     InputRoot* input = nullptr;
     UiMainPanel* panel = nullptr;
@@ -122,6 +132,11 @@ struct Game {
         PictureLoader::Install(nullptr, &codec);
         CSaveImage::SetCodec(&codec);
         PanelViewLoader::LoadPalette();
+        engine::video::VideoBackend::Current().codec = &video;
+        guideClips.ServeFolder(DeploymentSettings::Current().guideVideoUrl + "/",
+                               (fs::path(engine::ui::AssetsDirectory()) / "guide").string() + "/");
+        GuideClips::InstallHttpClient(&guideClips);
+        GameScreenSeams::Current().OpenGuidePanel = [] { OpenGuidePanel(); };
 
         const fs::path catalogueDir = fs::path(engine::ui::AssetsDirectory()) / "catalogue";
         FillPictureCache(catalogueDir);
@@ -153,8 +168,29 @@ struct Game {
 // wallet YUAN COINS |
 // history TOTAL (the withdrawal history, answered with its first page of TOTAL withdrawals) |
 // captcha PROG (the slider check with its hole at PROG) | slide VALUE (the check's slider held
-// at VALUE, not yet let go) | bindwechat
+// at VALUE, not yet let go) | bindwechat | guide (the main panel's guide button) | guide next
+// (the guide's next button)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
+    script.Add("guide", [&script, &game](std::istringstream& words) {
+        std::string what;
+        words >> what;
+        if (what.empty()) {
+            game.panel->OnGuideBtnClick();
+            script.Wait(0.1);
+            return true;
+        }
+        GuidePanel* guide = UIManager::Instance()->GetPanel<GuidePanel>();
+        if (what != "next" || !guide || !guide->Ctrl() ||
+            !guide->Ctrl()->ContinueBtn->node()->activeInHierarchy()) {
+            std::fprintf(stderr,
+                         "colorgame: guide [next], and next only on an open guide "
+                         "before its last page\n");
+            return false;
+        }
+        PointerEventData tap;
+        guide->OnContinueBtn(tap);
+        return true;
+    });
     script.Add("history", [&script](std::istringstream& words) {
         int total = 0;
         words >> total;

@@ -33,6 +33,14 @@ void GuidePanelCtrl::Bind(const engine::ui::ViewBinder& view) {
         VideoClips[i] = view.Require<engine::video::VideoPlayer>("VideoClip" + n);
         renders[i] = view.Require<engine::ui::RawImage>("render" + n);
     }
+    dots.clear();
+    if (engine::Node* marks = LoadingTrans->parent()->FindDeep("Dots")) {
+        for (std::size_t i = 0; i < marks->childCount(); ++i) {
+            if (auto* dot = marks->GetChild(i)->GetComponent<engine::ui::Image>()) {
+                dots.push_back(dot);
+            }
+        }
+    }
 }
 
 GuidePanel::GuidePanel(UIOpenParam param)
@@ -98,7 +106,7 @@ void GuidePanel::ShowPage() {
     ToolsUi::SetShown(ctrl->ContinueBtn->node(), true);
     ToolsUi::SetShown(ctrl->CompleteBtn->node(), false);
     const int page = std::min(curIndex, LastPage);
-    ctrl->TipsText->SetText(tipsStrs[page]);
+    ShowCaption();
     if (m_scroll) {
         m_scroll->Kill();
         m_scroll.reset();
@@ -135,10 +143,19 @@ void GuidePanel::OnContinueBtn(PointerEventData&) {
         engine::Delegate<void(float)>::Bind<&GuidePanel::SetScrollX>(this),
         Page[std::min<std::size_t>(page, Page.size() - 1)], ScrollSeconds);
     m_scroll->SetEase(engine::tween::Ease::OutBack);
-    ctrl->TipsText->SetText(tipsStrs[page]);
+    ShowCaption();
     if (curIndex == LastPage) {
         ToolsUi::SetShown(ctrl->ContinueBtn->node(), false);
         ToolsUi::SetShown(ctrl->CompleteBtn->node(), true);
+    }
+}
+
+void GuidePanel::ShowCaption() {
+    GuidePanelCtrl* ctrl = Ctrl();
+    const int page = std::min(curIndex, LastPage);
+    ctrl->TipsText->SetText(tipsStrs[page]);
+    for (std::size_t i = 0; i < ctrl->dots.size(); ++i) {
+        ctrl->dots[i]->color = static_cast<int>(i) == page ? DotOn : DotOff;
     }
 }
 

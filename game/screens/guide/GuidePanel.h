@@ -9,11 +9,13 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -43,6 +45,8 @@ public:
     engine::Node* LoadingTrans = nullptr;
     std::array<engine::video::VideoPlayer*, ClipCount> VideoClips{};
     std::array<engine::ui::RawImage*, ClipCount> renders{};
+    // The page marks under the caption, when the template has them ("Dots" / D0 ...).
+    std::vector<engine::ui::Image*> dots;
 
     void Bind(const engine::ui::ViewBinder& view) override;
 };
@@ -53,6 +57,8 @@ public:
     static constexpr float SpinnerStepSeconds = 0.01f;
     static constexpr float SpinnerStepDegrees = -1.0f;
     static constexpr double ScrollSeconds = 0.5;
+    static constexpr engine::Color DotOn{0.902f, 0.275f, 0.224f, 1.0f};
+    static constexpr engine::Color DotOff{0.902f, 0.827f, 0.714f, 1.0f};
     static inline const std::array<std::string, GuidePanelCtrl::ClipCount> tipsStrs{
         "点击数字对应区域上色",
         "两指打开可以放大涂色区域",
@@ -82,6 +88,8 @@ public:
 private:
     void SetUp();
     void ShowPage();
+    // Caption and page marks of the page shown.
+    void ShowCaption();
     void AttachClicks(bool attach);
     void TurnSpinner();
     void StopSpinner();

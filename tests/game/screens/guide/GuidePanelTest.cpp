@@ -79,6 +79,9 @@ TEST_F(GuidePanelTest, ANewPlayerHasNoCloseButtonAndPagesThroughToComplete) {
     EXPECT_GT(furthest, panel->Page[1] + 0.01f);
     EXPECT_NEAR(ctrl->GuideScrollRect->normalizedPosition().x, panel->Page[1], 1e-4);
     EXPECT_EQ(Caption(), GuidePanel::tipsStrs[1]);
+    ASSERT_EQ(ctrl->dots.size(), 4u);
+    EXPECT_EQ(ctrl->dots[1]->color, GuidePanel::DotOn);
+    EXPECT_EQ(ctrl->dots[0]->color, GuidePanel::DotOff);
 
     Tap(ctrl->ContinueBtn);
     EXPECT_EQ(Caption(), GuidePanel::tipsStrs[2]);
