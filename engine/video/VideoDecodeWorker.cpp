@@ -4,12 +4,13 @@
 
 namespace engine::video {
 
-VideoDecodeWorker::VideoDecodeWorker(std::unique_ptr<platform::VideoStream> stream, bool looping)
-    : m_stream(std::move(stream)),
+VideoDecodeWorker::VideoDecodeWorker(const platform::VideoCodec& codec,
+                                     std::vector<std::uint8_t> bytes, std::string name,
+                                     bool looping)
+    : m_codec(codec),
+      m_bytes(std::move(bytes)),
+      m_name(std::move(name)),
       m_looping(looping),
-      m_width(m_stream->width()),
-      m_height(m_stream->height()),
-      m_frameRate(m_stream->frameRate()),
       m_thread([this] { Run(); }) {}
 
 VideoDecodeWorker::~VideoDecodeWorker() {
@@ -20,8 +21,18 @@ VideoDecodeWorker::~VideoDecodeWorker() {
 }
 
 void VideoDecodeWorker::Run() {
+    try {
+        m_stream = m_codec.Open(std::move(m_bytes), m_name);
+    } catch (const platform::VideoError& error) {
+        m_queue.Finish(error.what());
+        return;
+    }
+    Decode();
+}
+
+void VideoDecodeWorker::Decode() {
     using Clock = std::chrono::steady_clock;
-    const double frameLength = 1.0 / m_frameRate;
+    const double frameLength = 1.0 / m_stream->frameRate();
     double loopStart = 0.0;
     double lastTime = 0.0;
     int framesThisPass = 0;

@@ -20,13 +20,7 @@ bool VideoPlayer::Open(std::vector<std::uint8_t> bytes, const std::string& name)
              "(set VideoBackend::Current().codec)");
         return false;
     }
-    try {
-        m_worker =
-            std::make_unique<VideoDecodeWorker>(codec->Open(std::move(bytes), name), isLooping);
-    } catch (const platform::VideoError& error) {
-        Fail(error.what());
-        return false;
-    }
+    m_worker = std::make_unique<VideoDecodeWorker>(*codec, std::move(bytes), name, isLooping);
     return true;
 }
 

@@ -31,8 +31,10 @@ public:
     Handler prepareCompleted;
     ErrorHandler errorReceived;
 
-    // Starts decoding the clip (name is for messages), dropping any clip opened before. False,
-    // with the error logged and reported, when the bytes are not a playable clip.
+    // Starts opening and decoding the clip on the worker (name is for messages), dropping any
+    // clip opened before. False, with the error logged and reported, when this World has no
+    // codec; bytes that are not a playable clip are logged and reported once the worker has
+    // found out (in lockstep, at the next Advance).
     bool Open(std::vector<std::uint8_t> bytes, const std::string& name);
     // Stops decoding and forgets the clip; the texture keeps its last frame.
     void Stop();

@@ -130,7 +130,7 @@ TEST_F(VideoPlayerTest, ABrokenClipIsLoggedByNameAndNeverPrepares) {
         SCOPED_TRACE(c.name);
         errors.clear();
         reported.clear();
-        EXPECT_FALSE(player->Open(c.bytes, c.name));
+        player->Open(c.bytes, c.name);
         player->Advance(0.0);
         player->Advance(1.0);
         EXPECT_FALSE(player->isPrepared());
