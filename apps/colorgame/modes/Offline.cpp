@@ -119,12 +119,16 @@ void FillPictureCache(const fs::path& catalogueDir) {
 // The game in the current World: services, the picture scene and the main panel.
 struct Game {
     platform::StdImageCodec codec;
-    platform::FfmpegVideoCodec video;
     // The guide's clips from the repository's folder, at the address the settings give them.
     platform::FakeHttpClient guideClips;
     engine::Camera* camera = nullptr;
     InputRoot* input = nullptr;
     UiMainPanel* panel = nullptr;
+
+    Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    ~Game() { GuideClips::InstallHttpClient(nullptr); }
 
     void Start() {
         StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
@@ -132,6 +136,8 @@ struct Game {
         PictureLoader::Install(nullptr, &codec);
         CSaveImage::SetCodec(&codec);
         PanelViewLoader::LoadPalette();
+        // For the whole process: a clip's worker may still be opening it when the game ends.
+        static const platform::FfmpegVideoCodec video;
         engine::video::VideoBackend::Current().codec = &video;
         guideClips.ServeFolder(DeploymentSettings::Current().guideVideoUrl + "/",
                                (fs::path(engine::ui::AssetsDirectory()) / "guide").string() + "/");

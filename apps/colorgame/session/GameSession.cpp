@@ -23,6 +23,7 @@
 #include "game/screens/boot/BootScenes.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/ui/PanelViewLoader.h"
+#include "platform/ffmpeg/FfmpegVideoCodec.h"
 #include "platform/posix/FilePrefs.h"
 #include "platform/posix/PosixFiles.h"
 
@@ -75,7 +76,9 @@ GameSession::GameSession(Log log) : m_log(std::move(log)) {
     m_impressions = std::make_unique<platform::ImpressionService>(
         m_client, globalData::formalUrl() + sandbox::kAdImpressionPath);
     engine::AssetStore::Current().SetImageCodec(&m_codec);
-    engine::video::VideoBackend::Current().codec = &m_video;
+    // For the whole process: a clip's worker may still be opening it when the session ends.
+    static const platform::FfmpegVideoCodec video;
+    engine::video::VideoBackend::Current().codec = &video;
     PictureLoader::Install(&m_client, &m_codec);
     CSaveImage::SetCodec(&m_codec);
     PanelViewLoader::LoadPalette();

@@ -12,7 +12,6 @@
 #include "platform/adnet/ImpressionService.h"
 #include "platform/analytics/AnalyticsSinks.h"
 #include "platform/curl/CurlHttpClient.h"
-#include "platform/ffmpeg/FfmpegVideoCodec.h"
 #include "platform/image/ImageCodecs.h"
 
 namespace sandbox {
@@ -60,7 +59,6 @@ private:
     std::unique_ptr<platform::FileAnalyticsSink> m_analytics;
     std::unique_ptr<sandbox::Server> m_server;
     platform::StdImageCodec m_codec;
-    platform::FfmpegVideoCodec m_video;
     platform::CurlHttpClient m_client;
     std::unique_ptr<platform::ImpressionService> m_impressions;
     std::string m_accountCode;
