@@ -38,7 +38,7 @@ void BM_VideoFrame_MainThread(benchmark::State& state) {
     engine::World world;
     engine::RenderSystem& render = engine::RenderSystem::Current();
     render.SetRenderer(&graphics.GetRenderer());
-    const platform::FfmpegVideoCodec codec;
+    static const platform::FfmpegVideoCodec codec;
     auto& backend = engine::video::VideoBackend::Current();
     backend.codec = &codec;
     backend.lockstep = false;

@@ -11,6 +11,8 @@ namespace engine::video {
 // The current World's video services.
 struct VideoBackend {
     // Opens clips; null means no video in this World (players report every clip as refused).
+    // It must outlive the World's players: their workers open clips with it on their own
+    // threads (a function-local static is the usual owner).
     const platform::VideoCodec* codec = nullptr;
     // The frame loop waits for the worker whenever a frame is due and not decoded yet, so
     // that what is shown depends only on engine time (headless runs and tests). Off, the loop

@@ -25,6 +25,8 @@ class VideoPlayerTest : public ::testing::Test {
 protected:
     VideoPlayerTest() {
         auto& backend = engine::video::VideoBackend::Current();
+        // Outlives every World: a worker may still be opening a clip as a test ends.
+        static const platform::FfmpegVideoCodec codec;
         backend.codec = &codec;
         backend.lockstep = true;
         world.Service<engine::ErrorSink>().write = [this](std::string_view line) {
@@ -56,7 +58,6 @@ protected:
     }
 
     engine::World world;
-    platform::FfmpegVideoCodec codec;
     VideoPlayer* player = nullptr;
     int prepared = 0;
     std::vector<std::string> reported;

@@ -21,6 +21,8 @@ namespace {
 struct GuidePanelTest : RealViewTest {
     GuidePanelTest() {
         auto& video = engine::video::VideoBackend::Current();
+        // Outlives every World: a worker may still be opening a clip as a test ends.
+        static const platform::FfmpegVideoCodec codec;
         video.codec = &codec;
         video.lockstep = true;
         http.ServeFolder(DeploymentSettings::Current().guideVideoUrl + "/",
@@ -50,7 +52,6 @@ struct GuidePanelTest : RealViewTest {
         return count;
     }
 
-    platform::FfmpegVideoCodec codec;
     platform::FakeHttpClient http;
     int closed = 0;
 };

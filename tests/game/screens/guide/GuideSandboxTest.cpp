@@ -18,6 +18,8 @@ class GuideSandboxTest : public SandboxNetTest {
 protected:
     GuideSandboxTest() {
         auto& video = engine::video::VideoBackend::Current();
+        // Outlives every World: a worker may still be opening a clip as a test ends.
+        static const platform::FfmpegVideoCodec codec;
         video.codec = &codec;
         video.lockstep = true;
         StartSandbox(sandbox::RepositoryOptions(GAME_SOURCE_ROOT));
@@ -28,8 +30,6 @@ protected:
             return line.text.find(text) != std::string::npos;
         });
     }
-
-    platform::FfmpegVideoCodec codec;
 };
 
 TEST_F(GuideSandboxTest, TheFourClipsComeFromTheSandboxAndPrepare) {
