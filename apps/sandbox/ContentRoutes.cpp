@@ -1,6 +1,8 @@
 // The content delivery network (configuration file, catalogue files) and the coloring resource
 // service (the two catalogue lists).
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "apps/sandbox/HttpUtil.h"
@@ -22,7 +24,26 @@ std::string ContentType(const std::string& name) {
         return "image/jpeg";
     if (ext == "json")
         return "application/json";
+    if (ext == "mp4")
+        return "video/mp4";
     return "application/octet-stream";
+}
+
+// Answers with the file's bytes, or 404 when it cannot be read.
+void ServeFile(const std::optional<std::filesystem::path>& path, const std::string& name,
+               httplib::Response& res) {
+    std::ifstream in;
+    if (path) {
+        in.open(*path, std::ios::binary);
+    }
+    if (!in.is_open() || !in) {
+        res.status = 404;
+        res.set_content("not found", "text/plain");
+        return;
+    }
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    res.set_content(bytes.str(), ContentType(name));
 }
 
 // Checks the parameters every list request carries; answers and returns false when wrong.
@@ -50,19 +71,18 @@ void RegisterContentRoutes(httplib::Server& server, ServerContext& context) {
     server.Get(std::string(kCatalogueFolder) + R"(/([A-Za-z0-9_.\-/]{1,256}))",
                Guarded(context, [&context](const httplib::Request& req, httplib::Response& res) {
                    const std::string name = req.matches[1];
-                   const auto path = context.catalogue.File(name);
-                   std::ifstream in;
-                   if (path) {
-                       in.open(*path, std::ios::binary);
+                   ServeFile(context.catalogue.File(name), name, res);
+               }));
+    // The guide's clips: one folder level, plain names, so nothing outside the folder is read.
+    server.Get(std::string(ServicePaths::guideRoot) +
+                   R"(/([A-Za-z0-9_\-]{1,64}/[A-Za-z0-9_\-]{1,64}\.mp4))",
+               Guarded(context, [&context](const httplib::Request& req, httplib::Response& res) {
+                   const std::string name = req.matches[1];
+                   std::optional<std::filesystem::path> path;
+                   if (!context.options.guideDir.empty()) {
+                       path = context.options.guideDir / name;
                    }
-                   if (!in.is_open() || !in) {
-                       res.status = 404;
-                       res.set_content("not found", "text/plain");
-                       return;
-                   }
-                   std::stringstream bytes;
-                   bytes << in.rdbuf();
-                   res.set_content(bytes.str(), ContentType(name));
+                   ServeFile(path, name, res);
                }));
     server.Get(
         NetUrl::applyResList,

@@ -270,6 +270,7 @@ DeploymentSettings Server::ClientSettings(DeploymentSettings base) const {
     base.defaultResUrl = url + ServicePaths::resRoot;
     base.resUrl = base.defaultResUrl + "/" + base.lang;
     base.MobDNAUrlHead = url + ServicePaths::rtaQuery;
+    base.guideVideoUrl = url + ServicePaths::guideRoot;
     base.RealNameUrl = url + ServicePaths::realNameCheck;
     base.XieYiUrl = url + ServicePaths::termsPage;
     base.YinSiUrl = url + ServicePaths::privacyPage;
@@ -283,6 +284,9 @@ ServerOptions RepositoryOptions(const std::filesystem::path& repositoryRoot) {
     options.assetsDir = repositoryRoot / "assets" / "sandbox";
     if (std::filesystem::exists(repositoryRoot / "assets" / "catalogue" / "manifest.json")) {
         options.catalogueDir = repositoryRoot / "assets" / "catalogue";
+    }
+    if (std::filesystem::exists(repositoryRoot / "assets" / "guide")) {
+        options.guideDir = repositoryRoot / "assets" / "guide";
     }
     if (std::filesystem::exists(repositoryRoot / "assets" / "settings.json")) {
         options.settingsFile = repositoryRoot / "assets" / "settings.json";

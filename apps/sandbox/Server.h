@@ -23,6 +23,9 @@ struct ServerOptions {
     std::filesystem::path assetsDir;
     // Sample catalogue folder with its manifest; empty serves an empty catalogue.
     std::filesystem::path catalogueDir;
+    // Folder of the guide's clips, served below "/guide" ("softboot/clip1.mp4" ...); empty
+    // serves none.
+    std::filesystem::path guideDir;
     // Settings file shared with the game (package name, application keys, project id); empty
     // keeps the compiled-in defaults.
     std::filesystem::path settingsFile;
@@ -43,7 +46,8 @@ struct ServerOptions {
 };
 
 // Options that serve the repository's own files: assets/sandbox, the sample catalogue in
-// assets/catalogue and the settings in assets/settings.json (each when present).
+// assets/catalogue, the guide's clips in assets/guide and the settings in assets/settings.json
+// (each when present).
 ServerOptions RepositoryOptions(const std::filesystem::path& repositoryRoot);
 
 class Server {

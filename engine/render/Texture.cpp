@@ -113,6 +113,15 @@ void Texture::SetPixels(int x, int y, int w, int h, std::span<const std::uint8_t
     }
 }
 
+void Texture::SwapPixels(std::vector<std::uint8_t>& rgba) {
+    if (rgba.size() != m_image.rgba.size()) {
+        throw std::invalid_argument("new pixels of the wrong length for the texture");
+    }
+    m_image.rgba.swap(rgba);
+    Touch(0, 0, width(), height());
+    m_pixelsDirty = true;
+}
+
 platform::GpuHandle Texture::Sync(const GpuContextPtr& gpu) {
     if (!gpu || !gpu->renderer) {
         return 0;

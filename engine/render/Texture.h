@@ -48,6 +48,10 @@ public:
     void SetPixel(int x, int y, Color32 color);
     // Replaces a rectangle from tightly packed RGBA rows.
     void SetPixels(int x, int y, int width, int height, std::span<const std::uint8_t> rgba);
+    // Takes a whole new picture of the same size by swapping buffers (no copy): rgba gets the
+    // old pixels back, for reuse. Uploads whole at the next draw. Throws std::invalid_argument
+    // when the length is not width x height x 4.
+    void SwapPixels(std::vector<std::uint8_t>& rgba);
     const std::vector<std::uint8_t>& pixels() const { return m_image.rgba; }
     const platform::Image& image() const { return m_image; }
     // Pixel changes reach the GPU at the next draw after Apply: only the rectangle that

@@ -98,8 +98,9 @@ const std::vector<OptionInfo>& Options() {
          "S",
          "commands run on the headless host (offline: wait, tap, taps, back, find, open, viewer, "
          "packet, amount, "
-         "wallet, history, captcha, slide, bindwechat, settings, "
-         "ad, screenshot; paint: select, tap, longpress, hint, zoom, wait, screenshot)",
+         "wallet, history, captcha, slide, bindwechat, settings, guide, "
+         "ad, screenshot; paint: select, tap, longpress, hint, zoom, touch, press, pinch, "
+         "record, wait, screenshot)",
          {Mode::Offline, Mode::Paint}},
         {"gallery",
          Argument::OptionalText,

@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/text/TextSystem.h"
 #include "engine/ui/ViewTemplate.h"
+#include "engine/video/VideoBackend.h"
 #include "platform/egl/HeadlessGraphics.h"
 #include "platform/gles/GlesRenderer.h"
 #include "platform/headless/HeadlessHost.h"
@@ -51,6 +52,8 @@ AppHost::AppHost(const Options& options) {
     engine::Engine& loop = engine::Engine::Current();
     if (options.headless) {
         m_headless = std::make_unique<platform::HeadlessHost>(loop);
+        // Clips show what engine time says, however fast the worker decodes.
+        engine::video::VideoBackend::Current().lockstep = true;
         if (m_graphics) {
             const int width = options.width > 0 ? options.width : m_headless->fakeDevice().width;
             const int height =

@@ -11,6 +11,7 @@
 #include "game/economy/taskpanel/TaskPanel.h"
 #include "game/economy/wallet/Wallet.h"
 #include "game/economy/withdraw/WithdrawPanels.h"
+#include "game/screens/guide/GuidePanel.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/screens/mine/Mine.h"
 #include "game/screens/settings/Settings.h"
@@ -32,4 +33,5 @@ void RegisterGameViewKinds() {
     RegisterMainScreenKinds();
     RegisterMineKinds();
     RegisterSettingKinds();
+    RegisterGuideKinds();
 }

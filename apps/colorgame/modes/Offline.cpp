@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ViewTemplate.h"
+#include "engine/video/VideoBackend.h"
 #include "game/account/bind/BindWechat.h"
 #include "game/catalogue/UiMainDataMgr.h"
 #include "game/coloring/PictureLoader.h"
@@ -40,6 +41,7 @@
 #include "game/economy/withdraw/WeChatVerificationPanel.h"
 #include "game/economy/withdraw/WithdrawPanels.h"
 #include "game/economy/withdraw/WithdrawalRecordPanel.h"
+#include "game/framework/config/DeploymentSettings.h"
 #include "game/framework/config/EnumName.h"
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/events/EventManager.h"
@@ -49,6 +51,9 @@
 #include "game/net/WithdrawDataMgr.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
+#include "game/screens/guide/GuideClips.h"
+#include "game/screens/guide/GuidePanel.h"
+#include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/PaintRootAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
@@ -57,6 +62,8 @@
 #include "game/screens/settings/Settings.h"
 #include "game/ui/PanelViewLoader.h"
 #include "game/ui/UIManager.h"
+#include "platform/fakehttp/FakeHttpClient.h"
+#include "platform/ffmpeg/FfmpegVideoCodec.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/ScriptedAdNetwork.h"
 #include "platform/image/ImageCodecs.h"
@@ -121,9 +128,16 @@ void FillPictureCache(const fs::path& catalogueDir) {
 // The game in the current World: services, the picture scene and the main panel.
 struct Game {
     platform::StdImageCodec codec;
+    // The guide's clips from the repository's folder, at the address the settings give them.
+    platform::FakeHttpClient guideClips;
     engine::Camera* camera = nullptr;
     InputRoot* input = nullptr;
     UiMainPanel* panel = nullptr;
+
+    Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    ~Game() { GuideClips::InstallHttpClient(nullptr); }
 
     void Start() {
         StoreBackend::InstallFiles(std::make_unique<platform::PosixFiles>());
@@ -131,6 +145,13 @@ struct Game {
         PictureLoader::Install(nullptr, &codec);
         CSaveImage::SetCodec(&codec);
         PanelViewLoader::LoadPalette();
+        // For the whole process: a clip's worker may still be opening it when the game ends.
+        static const platform::FfmpegVideoCodec video;
+        engine::video::VideoBackend::Current().codec = &video;
+        guideClips.ServeFolder(DeploymentSettings::Current().guideVideoUrl + "/",
+                               (fs::path(engine::ui::AssetsDirectory()) / "guide").string() + "/");
+        GuideClips::InstallHttpClient(&guideClips);
+        GameScreenSeams::Current().OpenGuidePanel = [] { OpenGuidePanel(); };
 
         const fs::path catalogueDir = fs::path(engine::ui::AssetsDirectory()) / "catalogue";
         FillPictureCache(catalogueDir);
@@ -168,7 +189,8 @@ struct Game {
 // works [finished|unfinished|close] (my works, opened over the picture being painted, which its
 // close resumes; then the tab shown, or the close button) | dividends LEVEL [ROW...] (the daily
 // dividends at that user level, the rows listed claimed today and sorted to the end) |
-// settings [NICKNAME [ID]] (the settings panel over that profile; without one, a guest's)
+// settings [NICKNAME [ID]] (the settings panel over that profile; without one, a guest's) |
+// guide (the main panel's guide button) | guide next (the guide's next button)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
     script.Add("daily", [&script](std::istringstream& words) {
         int days = 0;
@@ -232,6 +254,26 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
         PlayerDataMgr::Instance().m_UserInfoRecords.OnChangeUserInfoRecords(info);
         OpenSettingPanel();
         script.Wait(0.5);  // the knobs end their slides
+        return true;
+    });
+    script.Add("guide", [&script, &game](std::istringstream& words) {
+        std::string what;
+        words >> what;
+        if (what.empty()) {
+            game.panel->OnGuideBtnClick();
+            script.Wait(0.1);
+            return true;
+        }
+        GuidePanel* guide = UIManager::Instance()->GetPanel<GuidePanel>();
+        if (what != "next" || !guide || !guide->Ctrl() ||
+            !guide->Ctrl()->ContinueBtn->node()->activeInHierarchy()) {
+            std::fprintf(stderr,
+                         "colorgame: guide [next], and next only on an open guide "
+                         "before its last page\n");
+            return false;
+        }
+        PointerEventData tap;
+        guide->OnContinueBtn(tap);
         return true;
     });
     script.Add("history", [&script](std::istringstream& words) {

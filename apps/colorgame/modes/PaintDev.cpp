@@ -85,8 +85,53 @@ Session Open(const Options& options, const platform::ImageCodec& codec) {
     return s;
 }
 
-// Commands besides wait, tap and screenshot: select N | longpress X Y | hint | zoom F
+// Commands besides wait, tap and screenshot: select N | longpress X Y | hint | zoom F, and for
+// recording gestures as they happen: touch X Y | press X Y SECONDS | pinch X Y FROM TO SECONDS
+// (queued, the script goes on at once) | record PREFIX COUNT STEP (COUNT screenshots
+// PREFIX-000.png ... STEP seconds apart).
 void AddCommands(colorgame::ScriptRunner& script, colorgame::AppHost& host, Session& s) {
+    script.Add("touch", [&script, &host](std::istringstream& words) {
+        engine::Vector2 at = script.tapCentre();
+        words >> at.x >> at.y;
+        host.headlessHost().touches().Tap({at.x, at.y});
+        return true;
+    });
+    script.Add("press", [&script, &host](std::istringstream& words) {
+        engine::Vector2 at = script.tapCentre();
+        double seconds = 0.8;
+        words >> at.x >> at.y >> seconds;
+        host.headlessHost().touches().LongPress({at.x, at.y}, seconds);
+        return true;
+    });
+    script.Add("pinch", [&script, &host](std::istringstream& words) {
+        engine::Vector2 at = script.tapCentre();
+        float from = 200.0f;
+        float to = 600.0f;
+        double seconds = 1.0;
+        words >> at.x >> at.y >> from >> to >> seconds;
+        host.headlessHost().touches().Pinch({at.x, at.y}, from, to, seconds, 30);
+        return true;
+    });
+    script.Add("record", [&script](std::istringstream& words) {
+        std::string prefix;
+        int count = 0;
+        double step = 0.1;
+        words >> prefix >> count >> step;
+        if (prefix.empty() || count <= 0 || count > 1000 || step <= 0.0) {
+            std::fprintf(stderr, "colorgame: record PREFIX COUNT STEP, got a bad value\n");
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "-%03d.png", i);
+            std::istringstream shot(prefix + name);
+            if (!script.RunCommand("screenshot", shot)) {
+                return false;
+            }
+            script.Wait(step);
+        }
+        return true;
+    });
     script.Add("select", [&s](std::istringstream& words) {
         int n = 0;
         words >> n;

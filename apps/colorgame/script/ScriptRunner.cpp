@@ -78,6 +78,16 @@ void ScriptRunner::Wait(double seconds) {
     m_host.headlessHost().Advance(seconds);
 }
 
+bool ScriptRunner::RunCommand(const std::string& name, std::istringstream& words) {
+    for (const Entry& entry : m_commands) {
+        if (entry.name == name) {
+            return entry.command(words);
+        }
+    }
+    std::fprintf(stderr, "colorgame: unknown script command '%s'\n", name.c_str());
+    return false;
+}
+
 int ScriptRunner::Run(const std::string& script) {
     for (const std::string& line : SplitScript(script)) {
         std::istringstream words(line);

@@ -41,6 +41,8 @@ public:
     void Tap(engine::Vector2 at);
     engine::Vector2 tapCentre() const;
     void Wait(double seconds);
+    // Runs one command of the table by name; false when it failed or is unknown.
+    bool RunCommand(const std::string& name, std::istringstream& words);
 
 private:
     struct Entry {

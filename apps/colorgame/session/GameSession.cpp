@@ -10,6 +10,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/AppPaths.h"
 #include "engine/ui/ViewTemplate.h"
+#include "engine/video/VideoBackend.h"
 #include "game/analytics/CAnalytics.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/coloring/scene/CSaveImage.h"
@@ -22,6 +23,7 @@
 #include "game/screens/boot/BootScenes.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/ui/PanelViewLoader.h"
+#include "platform/ffmpeg/FfmpegVideoCodec.h"
 #include "platform/posix/FilePrefs.h"
 #include "platform/posix/PosixFiles.h"
 
@@ -74,6 +76,9 @@ GameSession::GameSession(Log log) : m_log(std::move(log)) {
     m_impressions = std::make_unique<platform::ImpressionService>(
         m_client, globalData::formalUrl() + sandbox::kAdImpressionPath);
     engine::AssetStore::Current().SetImageCodec(&m_codec);
+    // For the whole process: a clip's worker may still be opening it when the session ends.
+    static const platform::FfmpegVideoCodec video;
+    engine::video::VideoBackend::Current().codec = &video;
     PictureLoader::Install(&m_client, &m_codec);
     CSaveImage::SetCodec(&m_codec);
     PanelViewLoader::LoadPalette();

@@ -207,9 +207,9 @@ std::string DeploymentSettings::RedactedSummary() const {
     std::ostringstream out;
     out << "PackageName=" << PackageName << " formalUrl=" << formalUrl
         << " briselResUrl=" << briselResUrl << " resUrl=" << resUrl
-        << " MobDNAUrlHead=" << MobDNAUrlHead << " RealNameUrl=" << RealNameUrl << " lang=" << lang
-        << " ResForder=" << ResForder << " allowMinVerGameJson=" << allowMinVerGameJson
-        << " projectId=" << projectId << " caFile=" << caFile
+        << " guideVideoUrl=" << guideVideoUrl << " MobDNAUrlHead=" << MobDNAUrlHead
+        << " RealNameUrl=" << RealNameUrl << " lang=" << lang << " ResForder=" << ResForder
+        << " allowMinVerGameJson=" << allowMinVerGameJson << " projectId=" << projectId << " caFile=" << caFile
         << " RealNameAppKey=*** MobDNAAppKey=*** scrambleX1=*** scrambleX2=*** saveStoreKey=***"
         << " signingKeyOrders=***";
     return out.str();
@@ -240,6 +240,7 @@ void ValidateDeploymentSettings(const DeploymentSettings& s, std::string_view so
     CheckBaseUrl(source, "formalUrl", s.formalUrl);
     CheckBaseUrl(source, "briselResUrl", s.briselResUrl);
     CheckBaseUrl(source, "resUrl", s.resUrl);
+    CheckBaseUrl(source, "guideVideoUrl", s.guideVideoUrl);
     // Page addresses are only opened in a browser, so a query part is allowed there.
     CheckPageUrl(source, "YinSiUrl", s.YinSiUrl);
     CheckPageUrl(source, "XieYiUrl", s.XieYiUrl);
@@ -277,6 +278,7 @@ DeploymentSettings ParseDeploymentSettings(std::string_view text, std::string_vi
     ReadString(root, "briselResUrl", s.briselResUrl, source);
     ReadString(root, "defaultResUrl", s.defaultResUrl, source);
     ReadString(root, "MobDNAUrlHead", s.MobDNAUrlHead, source);
+    ReadString(root, "guideVideoUrl", s.guideVideoUrl, source);
     ReadString(root, "lang", s.lang, source);
     ReadString(root, "caFile", s.caFile, source);
     ReadString(root, "ResForder", s.ResForder, source);

@@ -39,6 +39,8 @@ struct DeploymentSettings {
     std::string defaultResUrl = "http://127.0.0.1:18480/tuse/res";
     // Content delivery network folder: defaultResUrl + "/" + lang unless the file names it.
     std::string resUrl = "http://127.0.0.1:18480/tuse/res/zh";
+    // Base address of the guide's video clips ("softboot/clip1.mp4" ... are below it).
+    std::string guideVideoUrl = "http://127.0.0.1:18480/guide";
     // RTA query service; its path is "/rta/query".
     std::string MobDNAUrlHead = "http://127.0.0.1:18480/rta/query";
     std::string lang = "zh";

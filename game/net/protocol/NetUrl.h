@@ -68,6 +68,8 @@ struct ServicePaths {
     // Content delivery network folder below the server root, and the configuration file in it.
     static constexpr const char* resRoot = "/tuse/res";
     static constexpr const char* configFile = "game.json";
+    // The guide's clips below the server root ("softboot/clip1.mp4" ...).
+    static constexpr const char* guideRoot = "/guide";
     // The user agreement and the privacy policy the consent screen links to.
     static constexpr const char* termsPage = "/page/terms.html";
     static constexpr const char* privacyPage = "/page/privacy.html";

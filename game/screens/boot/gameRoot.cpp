@@ -30,6 +30,8 @@
 #include "game/persistence/globalData.h"
 #include "game/screens/boot/BootSeams.h"
 #include "game/screens/boot/LoginPanel.h"
+#include "game/screens/guide/GuidePanel.h"
+#include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/PaintRootPort.h"
 #include "game/screens/main/UiMainPanel.h"
 #include "game/screens/mine/Mine.h"
@@ -81,6 +83,7 @@ void gameRoot::Awake() {
     AttachRedPacketHooks();
     AttachMinePanelHooks();
     AttachNetTipPanels();
+    GameScreenSeams::Current().OpenGuidePanel = [] { OpenGuidePanel(); };
     CAnalytics::Instance().InitAnalytic();
     CZelmor::Instance();
     // Made with the bridge: the local save store and the language folder.

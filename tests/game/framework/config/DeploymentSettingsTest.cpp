@@ -52,6 +52,7 @@ TEST_F(DeploymentSettingsTest, DefaultsAreValidAndPointAtTheLoopbackSandbox) {
     EXPECT_EQ(defaults.resUrl, defaults.defaultResUrl + "/" + defaults.lang);
     EXPECT_EQ(defaults.MobDNAUrlHead, "http://127.0.0.1:18480/rta/query");
     EXPECT_EQ(defaults.RealNameUrl, "http://127.0.0.1:18480/anti/identity/check");
+    EXPECT_EQ(defaults.guideVideoUrl, "http://127.0.0.1:18480/guide");
     EXPECT_EQ(defaults.lang, "zh");
     EXPECT_EQ(defaults.ResForder, "android");
     EXPECT_EQ(defaults.allowMinVerGameJson, 1);
@@ -70,6 +71,7 @@ TEST_F(DeploymentSettingsTest, ShippedFileLoadsAndAgreesWithTheDefaults) {
     EXPECT_EQ(shipped.briselResUrl, defaults.briselResUrl);
     EXPECT_EQ(shipped.resUrl, defaults.resUrl);
     EXPECT_EQ(shipped.MobDNAUrlHead, defaults.MobDNAUrlHead);
+    EXPECT_EQ(shipped.guideVideoUrl, defaults.guideVideoUrl);
     EXPECT_EQ(shipped.scrambleX1, defaults.scrambleX1);
     EXPECT_EQ(shipped.scrambleX2, defaults.scrambleX2);
     EXPECT_EQ(shipped.saveStoreKey, defaults.saveStoreKey);
@@ -123,6 +125,7 @@ TEST_F(DeploymentSettingsTest, BadValuesAreRejectedNamingFileAndKey) {
         {R"({"projectId": 1000000000000000001})", "projectId", ""},
         {R"({"RealNameUrl": "http://127.0.0.1:18480/identity"})", "RealNameUrl", ""},
         {R"({"MobDNAUrlHead": "ftp://127.0.0.1/rta/query"})", "MobDNAUrlHead", ""},
+        {R"({"guideVideoUrl": "http://127.0.0.1/guide/"})", "guideVideoUrl", ""},
         {R"({"defaultResUrl": "http://127.0.0.1/res"})", "defaultResUrl", ""},
         {R"({"formalUrl": "http://127.0.0.1:18480/"})", "formalUrl", ""},
         {R"({"formalUrl": "127.0.0.1:18480"})", "formalUrl", ""},

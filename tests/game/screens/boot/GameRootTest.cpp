@@ -22,6 +22,9 @@
 #include "game/persistence/globalData.h"
 #include "game/screens/boot/BootSeams.h"
 #include "game/screens/boot/gameRoot.h"
+#include "game/screens/guide/GuidePanel.h"
+#include "game/screens/main/GameScreenSeams.h"
+#include "game/ui/UIManager.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/posix/PosixFiles.h"
 #include "tests/support/DataDirectory.h"
@@ -96,6 +99,15 @@ TEST(GameRootAwakeTest, WakingTheRootMakesTheSaveStore) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "gamedb"));
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+// The main panel's guide button goes through its hook; the woken root points it at the guide.
+TEST_F(GameRootTest, TheGuideHookOpensTheGuidePanel) {
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->GetPanel<GuidePanel>(), nullptr);
+    GameScreenSeams::Current().OpenGuidePanel();
+    EXPECT_NE(ui->GetPanel<GuidePanel>(), nullptr);
 }
 
 TEST_F(GameRootTest, FieldOfViewFollowsTheScreenAspect) {
