@@ -28,9 +28,9 @@
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/economy/ads/ZelmorAdListener.h"
-#include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/economy/daily/Daily.h"
 #include "game/economy/piggy/PiggyBank.h"
+#include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/economy/taskpanel/TaskPanel.h"
 #include "game/economy/taskpanel/Tasks.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
@@ -47,6 +47,7 @@
 #include "game/net/WithdrawDataMgr.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
+#include "game/screens/hud/RewardHud.h"
 #include "game/screens/main/PaintRootAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
@@ -148,6 +149,8 @@ struct Game {
             engine::Delegate<bool(engine::Vector2)>::Keyed(this, [](engine::Vector2 p) {
                 return engine::ui::EventSystem::Current().Raycast(p) != nullptr;
             });
+        // The HUD over the main panel, as the boot attaches it in a full run.
+        AttachRewardHudHooks();
         panel = UIManager::Instance()->OpenPanel<UiMainPanel>();
     }
 };

@@ -30,6 +30,7 @@
 #include "game/persistence/globalData.h"
 #include "game/screens/boot/BootSeams.h"
 #include "game/screens/boot/LoginPanel.h"
+#include "game/screens/hud/RewardHud.h"
 #include "game/screens/main/PaintRootPort.h"
 #include "game/screens/main/UiMainPanel.h"
 #include "game/ui/UIManager.h"
@@ -78,6 +79,7 @@ void gameRoot::Awake() {
     AttachZelmorRewardHooks();
     AttachRewardPanelHooks();
     AttachRedPacketHooks();
+    AttachRewardHudHooks();
     AttachNetTipPanels();
     CAnalytics::Instance().InitAnalytic();
     CZelmor::Instance();

@@ -12,7 +12,6 @@
 #include "game/framework/audio/AudioMgr.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/utils/Tools.h"
-#include "game/persistence/StoreBackend.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -50,20 +49,15 @@ void ReportToAnalytics(const std::string& event, const std::string& value) {
 struct SeamSlot {
     SeamSlot() {
         GameScreenSeams& s = seams;
-        s.OpenRewardHud = [] { Waiting("open the reward HUD"); };
+        // Without the HUD (it attaches itself over these) the screen goes on without it.
+        s.OpenRewardHud = [] {};
         s.CloseRewardHud = [](engine::Action closed) {
-            // Without a HUD there is nothing to close: go on at once.
             if (closed) {
                 closed();
             }
         };
-        s.NewPlayerGuide = [] { Waiting("HUD NewPlayerGuide"); };
-        s.NewPlayerPacket = [] {
-            if (StoreBackend::FirstRead("isNoviceNewRed_Pref")) {
-                OpenNoviceRedPacket();
-            }
-            Waiting("HUD novice hint");
-        };
+        s.NewPlayerGuide = [] {};
+        s.NewPlayerPacket = [] {};
         s.OpenRedPacket = [](GlobalEnum::AdsType kind, const std::string& title) {
             OpenRedPacket(kind, title);
         };

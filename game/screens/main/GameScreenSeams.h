@@ -1,6 +1,7 @@
 #pragma once
-// What the game screen calls in parts of the game that are not wired to it yet: the reward
-// HUD, the red-packet panel, the pop-up order, the guide and the analytics reports. Each is a
+// What the game screen calls in parts of the game above it or not wired to it yet: the reward
+// HUD (which attaches itself here), the red-packet panel, the pop-up order, the guide and the
+// analytics reports. Each is a
 // named hook with a default that only logs what would happen, so the flow stays honest about
 // what it has done. The later work replaces a hook by assigning it.
 
