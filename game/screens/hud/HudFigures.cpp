@@ -66,18 +66,11 @@ std::string NoticeText(const std::string& userName, float cashAmount) {
 }
 
 bool NoticeRolls(const std::string& text) {
-    // Characters the player sees: not bytes (every byte but a continuation byte starts one)
-    // and not the colour tags.
+    // Characters of the text as set, its colour tags included; not bytes (every byte but a
+    // continuation byte starts one).
     int characters = 0;
-    bool inTag = false;
     for (const char c : text) {
-        if (c == '<') {
-            inTag = true;
-        } else if (c == '>' && inTag) {
-            inTag = false;
-        } else if (!inTag) {
-            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-        }
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
     }
     return characters >= kNoticeRollLength;
 }

@@ -21,7 +21,8 @@ std::string RatioHintText(int userLevel, int nextRatioStage, float userAmount);
 
 // One withdrawal notice.
 std::string NoticeText(const std::string& userName, float cashAmount);
-// A notice of 16 or more visible characters rolls across the strip.
+// A text of 16 or more characters (tags included, so every notice line) rolls across the
+// strip; a shorter one stays still.
 bool NoticeRolls(const std::string& text);
 
 // The progress bar for a number of finished pictures.

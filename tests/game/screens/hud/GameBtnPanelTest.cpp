@@ -253,20 +253,6 @@ TEST_F(GameBtnPanelTest, NoticeListIsShownInOrderAndRollsOnToTheNext) {
     EXPECT_EQ(panel->noticeDataList().size(), 1u);
 }
 
-TEST_F(GameBtnPanelTest, AShortNoticeStaysStillAndTheChainEnds) {
-    GameBtnPanel* panel = Open();
-    // The opening's own request for the list fails here (no server) and is done with.
-    Run(1.5);
-    GameBtnPanelCtrl* ctrl = panel->Ctrl();
-    EventManager::OnShowNotice().BroadCastEvent({{"A", 0.3f}, {"下一位", 1.0f}});
-    EXPECT_EQ(NoticeName(ctrl->NoticeText->text()), "A");
-    const engine::Vector3 at = ctrl->NoticeText->node()->localPosition();
-    Run(15.0);
-    EXPECT_EQ(NoticeName(ctrl->NoticeText->text()), "A");
-    EXPECT_EQ(ctrl->NoticeText->node()->localPosition().x, at.x);
-    EXPECT_EQ(panel->noticeDataList().size(), 1u);
-}
-
 TEST_F(GameBtnPanelTest, WithoutNoticesOneIsMadeUpFromTheBuiltInNamesAfterThreeSeconds) {
     const std::vector<std::string>& names = GameBtnPanel::nameList();
     ASSERT_EQ(names.size(), 15u);

@@ -43,14 +43,14 @@ TEST(HudFiguresTest, RatioHintGivesWayToTheMoneyHintAboveLevelSixteen) {
     EXPECT_EQ(hud::RatioHintText(17, 3, 0.37f), "可提现");
 }
 
-TEST(HudFiguresTest, NoticesOfSixteenVisibleCharactersRoll) {
+TEST(HudFiguresTest, TextsOfSixteenCharactersRollAndEveryNoticeLineHasThem) {
     EXPECT_EQ(hud::NoticeText("小确幸", 12.5f),
               "恭喜 <color=#ffde00>小确幸</color> 成功提现<color=#FD3030>12.5</color>元!");
-    // "恭喜 A 成功提现0.3元!" has 14 characters on screen.
-    EXPECT_FALSE(hud::NoticeRolls(hud::NoticeText("A", 0.3f)));
-    EXPECT_FALSE(hud::NoticeRolls(hud::NoticeText("AB", 0.3f)));
-    EXPECT_TRUE(hud::NoticeRolls(hud::NoticeText("ABC", 0.3f)));
-    EXPECT_TRUE(hud::NoticeRolls(hud::NoticeText("小确幸", 12.5f)));
+    // Characters, not bytes: fifteen Chinese characters are 45 bytes.
+    EXPECT_FALSE(hud::NoticeRolls("恭喜小明成功提现零点三元红包啊"));
+    EXPECT_TRUE(hud::NoticeRolls("恭喜小明成功提现零点三元红包啊!"));
+    // The colour tags count, so even the shortest notice rolls on.
+    EXPECT_TRUE(hud::NoticeRolls(hud::NoticeText("A", 1.0f)));
 }
 
 TEST(HudFiguresTest, ProgressPacketRunsShortCyclesToTwelveThenLongOnes) {
