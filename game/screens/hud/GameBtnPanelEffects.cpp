@@ -202,6 +202,9 @@ void GameBtnPanel::OnShowDailyRedIcon(bool show) {
     }
     ToolsUi::SetShown(ctrl->DailyRedIcon, show);
     TimeMgr* timer = TimeMgr::Instance();
+    if (!timer) {
+        return;
+    }
     const auto shake = engine::Action::Bind<&GameBtnPanel::ShakeDailyRedIcon>(this);
     timer->RemoveTask(shake);
     if (show) {
@@ -216,6 +219,9 @@ void GameBtnPanel::OnShowTaskRedIcon(bool show) {
     }
     ToolsUi::SetShown(ctrl->TaskRedIcon, show);
     TimeMgr* timer = TimeMgr::Instance();
+    if (!timer) {
+        return;
+    }
     const auto shake = engine::Action::Bind<&GameBtnPanel::ShakeTaskRedIcon>(this);
     timer->RemoveTask(shake);
     if (show) {

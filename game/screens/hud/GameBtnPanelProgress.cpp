@@ -117,6 +117,10 @@ void GameBtnPanel::OnShowNotice(const std::vector<WithdrawPlayList>& list) {
 }
 
 void GameBtnPanel::ShowNextNotice() {
+    // A closed HUD lets the chain end; the next opening asks for the list again.
+    if (!m_shown) {
+        return;
+    }
     if (m_NoticeDataList.empty()) {
         MakeUpNotice();
         return;
