@@ -10,6 +10,7 @@
 #include "game/economy/taskpanel/TaskPanel.h"
 #include "game/economy/wallet/Wallet.h"
 #include "game/economy/withdraw/WithdrawPanels.h"
+#include "game/screens/hud/GameBtnPanel.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/ui/UIWidgets.h"
 
@@ -26,4 +27,5 @@ void RegisterGameViewKinds() {
     RegisterWithdrawKinds();
     RegisterBindWechatKinds();
     RegisterMainScreenKinds();
+    RegisterGameBtnKinds();
 }

@@ -32,6 +32,10 @@ constexpr Vector2 kGainFrom{0.0f, -30.0f};
 constexpr float kGainRise = 70.0f;
 constexpr double kPacketSoundDelay = 0.5;
 constexpr double kBurstLife = 3.0;
+constexpr double kBurstFlight = 0.8;
+constexpr float kBurstEndScale = 0.4f;
+constexpr float kTapStartScale = 0.5f;
+constexpr double kTapGrowSeconds = 0.4;
 constexpr double kTapEffectLife = 1.5;
 constexpr float kShakeDegrees = 15.0f;
 constexpr double kShakeStep = 0.07;
@@ -129,6 +133,10 @@ void GameBtnPanel::OnShowPacketEffect() {
     aim->targetTransform = engine::Ref<Node>(ctrl->imgRed);
     aim->particleSys = engine::Ref<engine::fx::ParticleSystem>(burst);
     burstNode->SetActive(true);
+    // The copy itself flies into the balance too, so the burst reads even where particles are
+    // not drawn.
+    tween::Move(burstNode, ctrl->imgRed->position(), kBurstFlight)->SetEase(tween::Ease::InQuad);
+    tween::Scale(burstNode, kBurstEndScale, kBurstFlight)->SetEase(tween::Ease::InQuad);
     ctrl->StartCoroutine(DestroyLater(engine::Ref<Node>(burstNode), kBurstLife));
     ctrl->StartCoroutine(PacketFlySound());
 }
@@ -183,6 +191,8 @@ void GameBtnPanel::PlayTapEffect(Vector2 screenPoint) {
             panel));
     }
     effect->SetActive(true);
+    effect->SetLocalScale({kTapStartScale, kTapStartScale, 1.0f});
+    tween::Scale(effect, 1.0f, kTapGrowSeconds)->SetEase(tween::Ease::OutQuad);
     ctrl->StartCoroutine(DestroyLater(engine::Ref<Node>(effect), kTapEffectLife));
 }
 

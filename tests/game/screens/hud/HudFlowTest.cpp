@@ -37,6 +37,15 @@ protected:
     void Tap(engine::ui::Button* button) {
         test_support::TapWidget(button->node(), engine::Time::Current().time);
     }
+    bool PlayedPacketFly() {
+        for (const std::string& line : host.recordingAudio().log) {
+            if (line.rfind("play ", 0) == 0 &&
+                line.find("/audio/PakectFly.") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The ledger's balance as the HUD must show it, worked out in whole cents here.
     std::string LedgerShown() {
         const double multiplier = StoreBackend::Prefs().GetFloat("ActualMultiplier", 0.0f);
@@ -77,15 +86,20 @@ TEST_F(HudFlowTest, ProgressPacketIsPaidByTheServerAndTakenFromTheBar) {
               Format("{0:N2}<size=150>元</size>", hud->scheduleGold()));
 
     Tap(ctrl->btnSchedule);
+    EXPECT_EQ(ctrl->imgRed->childCount(), 1u) << "the burst flies into the balance";
+    EXPECT_FALSE(PlayedPacketFly());
     Settle();
     EXPECT_FALSE(ctrl->objScheduleRed->activeSelf());
-    host.Advance(2.2);
+    host.Advance(0.5);
+    EXPECT_TRUE(PlayedPacketFly());
+    host.Advance(1.6);
     EXPECT_TRUE(ctrl->textAddGold->node()->activeInHierarchy());
     EXPECT_EQ(ctrl->textAddGold->text(), Format("+{0:N2}元", hud->scheduleGold()));
     ExpectBalanceIsTheLedger();
     EXPECT_EQ(ctrl->UserGoldText->text(), LedgerShown());
-    host.Advance(1.5);
+    host.Advance(3.0);
     EXPECT_FALSE(ctrl->textAddGold->node()->activeInHierarchy()) << "the gain has faded out";
+    EXPECT_EQ(ctrl->imgRed->childCount(), 0u) << "and the burst is gone";
 }
 
 std::set<std::string> SandboxNicknames() {
