@@ -12,6 +12,7 @@
 #include "game/economy/wallet/Wallet.h"
 #include "game/economy/withdraw/WithdrawPanels.h"
 #include "game/screens/guide/GuidePanel.h"
+#include "game/screens/hud/GameBtnPanel.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/screens/mine/Mine.h"
 #include "game/screens/settings/Settings.h"
@@ -34,4 +35,5 @@ void RegisterGameViewKinds() {
     RegisterMineKinds();
     RegisterSettingKinds();
     RegisterGuideKinds();
+    RegisterGameBtnKinds();
 }

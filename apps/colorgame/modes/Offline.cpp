@@ -34,6 +34,7 @@
 #include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/economy/daily/Daily.h"
 #include "game/economy/piggy/PiggyBank.h"
+#include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/economy/taskpanel/TaskPanel.h"
 #include "game/economy/taskpanel/Tasks.h"
 #include "game/economy/tasks/TaskPanelDataMgr.h"
@@ -54,6 +55,7 @@
 #include "game/screens/guide/GuideClips.h"
 #include "game/screens/guide/GuidePanel.h"
 #include "game/screens/main/GameScreenSeams.h"
+#include "game/screens/hud/RewardHud.h"
 #include "game/screens/main/PaintRootAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
@@ -174,6 +176,8 @@ struct Game {
             engine::Delegate<bool(engine::Vector2)>::Keyed(this, [](engine::Vector2 p) {
                 return engine::ui::EventSystem::Current().Raycast(p) != nullptr;
             });
+        // The HUD over the main panel, as the boot attaches it in a full run.
+        AttachRewardHudHooks();
         panel = UIManager::Instance()->OpenPanel<UiMainPanel>();
     }
 };

@@ -16,12 +16,10 @@
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/framework/config/DeploymentSettings.h"
-#include "game/framework/events/EventManager.h"
 #include "game/net/CWebRequest.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/globalData.h"
 #include "game/screens/boot/BootScenes.h"
-#include "game/screens/main/GameScreenSeams.h"
 #include "game/ui/PanelViewLoader.h"
 #include "platform/ffmpeg/FfmpegVideoCodec.h"
 #include "platform/posix/FilePrefs.h"
@@ -83,13 +81,6 @@ GameSession::GameSession(Log log) : m_log(std::move(log)) {
     CSaveImage::SetCodec(&m_codec);
     PanelViewLoader::LoadPalette();
     m_accountCode = InstallationCode(StoreBackend::Prefs());
-
-    // The reward HUD is not part of this build: its open callback, which starts the start-up
-    // pop-ups, is raised directly.
-    GameScreenSeams::Current().OpenRewardHud = [log = m_log] {
-        log("reward HUD not available here; start-up pop-ups run without it");
-        EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
-    };
 }
 
 GameSession::~GameSession() {

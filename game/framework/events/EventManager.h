@@ -105,7 +105,9 @@
     X(OnOpenPropsReward, (int))                               \
     X(OnEcpmRewardRevenue, (double))                          \
     X(OnEcpmRewardAttribution, (double))                      \
-    X(OnUserStateByClick, (int&))
+    X(OnUserStateByClick, (int&))                             \
+    X(OnLogOut, ())                                           \
+    X(OnBackToLogin, ())
 
 // The World's events, one member per event.
 struct EventRegistry {

@@ -16,6 +16,7 @@
 #include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/config/PathConfig.h"
+#include "game/framework/core/TimeMgr.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
 #include "game/net/CWebRequest.h"
@@ -30,7 +31,7 @@
 #include "game/persistence/globalData.h"
 #include "game/screens/boot/BootSeams.h"
 #include "game/screens/boot/LoginPanel.h"
-#include "game/screens/guide/GuidePanel.h"
+#include "game/screens/hud/RewardHud.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/PaintRootPort.h"
 #include "game/screens/main/UiMainPanel.h"
@@ -61,6 +62,20 @@ gameRoot::~gameRoot() {
         engine::Delegate<void(GlobalEnum::AppEndPos)>::Bind<&gameRoot::OnCloseEndPosByName>(this));
     EventManager::OnAdsPlaying().RemoveEventHandler(
         engine::Delegate<void(bool)>::Bind<&gameRoot::OnAdsPlaying>(this));
+    EventManager::OnLogOut().RemoveEventHandler(engine::Action::Bind<&gameRoot::OnLogOut>(this));
+    EventManager::OnBackToLogin().RemoveEventHandler(
+        engine::Action::Bind<&gameRoot::OnBackToLogin>(this));
+}
+
+void gameRoot::OnLogOut() {
+    SaveData();
+    if (TimeMgr* timers = TimeMgr::Instance()) {
+        timers->RemoveTask(engine::Action::Bind<&gameRoot::SaveData>(this));
+    }
+}
+
+void gameRoot::OnBackToLogin() {
+    UIManager::Instance()->OpenPanel<LoginPanel>();
 }
 
 float gameRoot::FieldOfViewFor(float aspect) {
@@ -82,8 +97,8 @@ void gameRoot::Awake() {
     AttachRewardPanelHooks();
     AttachRedPacketHooks();
     AttachMinePanelHooks();
+    AttachRewardHudHooks();
     AttachNetTipPanels();
-    GameScreenSeams::Current().OpenGuidePanel = [] { OpenGuidePanel(); };
     CAnalytics::Instance().InitAnalytic();
     CZelmor::Instance();
     // Made with the bridge: the local save store and the language folder.
@@ -107,6 +122,9 @@ void gameRoot::Start() {
         engine::Delegate<void(GlobalEnum::AppEndPos)>::Bind<&gameRoot::OnCloseEndPosByName>(this));
     EventManager::OnAdsPlaying().AddEventHandler(
         engine::Delegate<void(bool)>::Bind<&gameRoot::OnAdsPlaying>(this));
+    EventManager::OnLogOut().AddEventHandler(engine::Action::Bind<&gameRoot::OnLogOut>(this));
+    EventManager::OnBackToLogin().AddEventHandler(
+        engine::Action::Bind<&gameRoot::OnBackToLogin>(this));
     EventManager::OnQueueOpenOtherPanel().AddEventHandler(
         engine::Action::Bind<&gameRoot::OnQueueOpenOtherPanel>(this));
     m_queueAttached = true;

@@ -61,6 +61,10 @@ public:
     void OnCloseEndPos();
     void OnCloseEndPosByName(GlobalEnum::AppEndPos pos);
     void OnAdsPlaying(bool obj);
+    // The player logs out (the settings panel): save while the identity is there, and stop the
+    // autosave until the next login starts it again; then the login panel opens.
+    void OnLogOut();
+    void OnBackToLogin();
     void OnQueueOpenOtherPanel();
     void OnPanelQueueEnqueue();
 

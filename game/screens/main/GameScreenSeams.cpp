@@ -12,14 +12,10 @@
 #include "game/framework/audio/AudioMgr.h"
 #include "game/framework/config/GlobalConfig.h"
 #include "game/framework/utils/Tools.h"
-#include "game/persistence/StoreBackend.h"
+#include "game/screens/guide/GuidePanel.h"
 #include "game/ui/UIManager.h"
 
 namespace {
-
-void Waiting(const std::string& what) {
-    Tools::Debug(GlobalEnum::DebugColor::Normal, "not wired yet: " + what);
-}
 
 // The game screen's reports by name, each to its analytics operation.
 void ReportToAnalytics(const std::string& event, const std::string& value) {
@@ -50,20 +46,15 @@ void ReportToAnalytics(const std::string& event, const std::string& value) {
 struct SeamSlot {
     SeamSlot() {
         GameScreenSeams& s = seams;
-        s.OpenRewardHud = [] { Waiting("open the reward HUD"); };
+        // Without the HUD (it attaches itself over these) the screen goes on without it.
+        s.OpenRewardHud = [] {};
         s.CloseRewardHud = [](engine::Action closed) {
-            // Without a HUD there is nothing to close: go on at once.
             if (closed) {
                 closed();
             }
         };
-        s.NewPlayerGuide = [] { Waiting("HUD NewPlayerGuide"); };
-        s.NewPlayerPacket = [] {
-            if (StoreBackend::FirstRead("isNoviceNewRed_Pref")) {
-                OpenNoviceRedPacket();
-            }
-            Waiting("HUD novice hint");
-        };
+        s.NewPlayerGuide = [] {};
+        s.NewPlayerPacket = [] {};
         s.OpenRedPacket = [](GlobalEnum::AdsType kind, const std::string& title) {
             OpenRedPacket(kind, title);
         };
@@ -75,7 +66,7 @@ struct SeamSlot {
                     engine::Action::Keyed(ui, [] { engine::Engine::Current().RequestQuit(); })));
             }
         };
-        s.OpenGuidePanel = [] { Waiting("guide panel"); };
+        s.OpenGuidePanel = [] { OpenGuidePanel(); };
         s.PlayMusicClip = [](const std::string& clip) {
             if (AudioMgr* audio = AudioMgr::Instance()) {
                 audio->Play(clip, false, GlobalConfig::AudioBgmVolume);

@@ -1,8 +1,8 @@
 #pragma once
-// What the game screen calls in parts of the game that are not wired to it yet: the reward
-// HUD, the red-packet panel, the pop-up order, the guide and the analytics reports. Each is a
-// named hook with a default that only logs what would happen, so the flow stays honest about
-// what it has done. The later work replaces a hook by assigning it.
+// What the game screen calls in parts of the game above it: the reward HUD (which attaches
+// itself here; without it the HUD's hooks do nothing), the red-packet panel, the guide, the
+// blocked-account notice, sounds, tips and the analytics reports. Tests replace a hook by
+// assigning it.
 
 #include <functional>
 #include <string>

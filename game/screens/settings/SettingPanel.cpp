@@ -12,8 +12,6 @@
 #include "game/net/NetworkManager.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/UserData.h"
-#include "game/screens/boot/LoginPanel.h"
-#include "game/screens/boot/gameRoot.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/PaintRootPort.h"
 #include "game/screens/main/UiMainPanel.h"
@@ -276,14 +274,8 @@ void SettingPanel::ExitLoginClick(PointerEventData&) {
         return;
     }
     // What changed since the last autosave goes up while the player still has an identity:
-    // the progress waits on the server for the next login.
-    if (gameRoot* root = gameRoot::Existing()) {
-        root->SaveData();
-        // Nobody to save for until the next login, which starts the autosave again.
-        if (TimeMgr* timers = TimeMgr::Instance()) {
-            timers->RemoveTask(engine::Action::Bind<&gameRoot::SaveData>(root));
-        }
-    }
+    // the progress waits on the server for the next login (the application root saves).
+    EventManager::OnLogOut().BroadCastEvent();
     if (UserData* user = UserData::Instance()) {
         // Written at once, so a restart after the log out also starts at the WeChat login.
         user->Set(&UserData::cid, 0);
@@ -307,7 +299,7 @@ void SettingPanel::ExitLoginClick(PointerEventData&) {
     net.loadOkNum = 0;
     net.startUpAnswers = 0;
     PlayerDataMgr::Instance().OnInitData();
-    UIManager::Instance()->OpenPanel<LoginPanel>();
+    EventManager::OnBackToLogin().BroadCastEvent();
 }
 
 void SettingPanel::Close(engine::Action callBack) {

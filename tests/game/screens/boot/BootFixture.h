@@ -41,6 +41,7 @@
 #include "game/screens/boot/LoginPanel.h"
 #include "game/screens/boot/TovikLoading.h"
 #include "game/screens/boot/gameRoot.h"
+#include "game/screens/hud/RewardHud.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/UiMainPanel.h"
 #include "game/ui/PanelViewLoader.h"
@@ -118,6 +119,8 @@ protected:
 
         bridge = std::make_unique<platform::ScriptedHostBridge>(host->hostActivity());
         bridge->approvedCode = "tester";
+        // The boot's own HUD hooks are put in first, so this stand-in stays.
+        AttachRewardHudHooks();
         GameScreenSeams::Current().OpenRewardHud = [] {
             EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
         };
