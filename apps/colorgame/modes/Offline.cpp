@@ -29,10 +29,9 @@
 #include "game/coloring/scene/InputRoot.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/economy/ads/ZelmorAdListener.h"
+#include "game/economy/daily/Daily.h"
 #include "game/economy/dividends/DailyDividends.h"
 #include "game/economy/dividends/DailyDividendsPanel.h"
-#include "game/economy/redpacket/RedPacketHooks.h"
-#include "game/economy/daily/Daily.h"
 #include "game/economy/piggy/PiggyBank.h"
 #include "game/economy/redpacket/RedPacketHooks.h"
 #include "game/economy/taskpanel/TaskPanel.h"
@@ -54,8 +53,8 @@
 #include "game/persistence/StoreBackend.h"
 #include "game/screens/guide/GuideClips.h"
 #include "game/screens/guide/GuidePanel.h"
-#include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/hud/RewardHud.h"
+#include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/PaintRootAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
@@ -194,8 +193,13 @@ struct Game {
 // close resumes; then the tab shown, or the close button) | dividends LEVEL [ROW...] (the daily
 // dividends at that user level, the rows listed claimed today and sorted to the end) |
 // settings [NICKNAME [ID]] (the settings panel over that profile; without one, a guest's) |
-// guide (the main panel's guide button) | guide next (the guide's next button)
+// guide (the main panel's guide button) | guide next (the guide's next button) | burst (the
+// HUD's packet burst flying to the balance)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
+    script.Add("burst", [](std::istringstream&) {
+        EventManager::OnShowPacketEffect().BroadCastEvent();
+        return true;
+    });
     script.Add("daily", [&script](std::istringstream& words) {
         int days = 0;
         std::string signedToday;

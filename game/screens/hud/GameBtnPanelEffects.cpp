@@ -49,10 +49,10 @@ bool ClaimedToday(const std::vector<int>& states, std::size_t index) {
     return index >= states.size() || states[index] == 1;
 }
 
-// Without a particle system in the template, the burst is built here: a short spray of small
-// packets that the particle target then pulls into the balance.
+// The template's burst (a spray of small packets that the particle target pulls into the
+// balance); one is built here, undrawn, only for a view without it.
 engine::fx::ParticleSystem* BurstOn(Node* node) {
-    if (auto* existing = node->GetComponent<engine::fx::ParticleSystem>()) {
+    if (auto* existing = node->GetComponentInChildren<engine::fx::ParticleSystem>()) {
         return existing;
     }
     auto* burst = node->AddComponent<engine::fx::ParticleSystem>();
@@ -129,7 +129,8 @@ void GameBtnPanel::OnShowPacketEffect() {
     burstNode->SetPosition(at);
     burstNode->SetLocalScale({1, 1, 1});
     engine::fx::ParticleSystem* burst = BurstOn(burstNode);
-    auto* aim = burstNode->AddComponent<ParticleTarget>();
+    // The target works on the system of its own node.
+    auto* aim = burst->node()->AddComponent<ParticleTarget>();
     aim->targetTransform = engine::Ref<Node>(ctrl->imgRed);
     aim->particleSys = engine::Ref<engine::fx::ParticleSystem>(burst);
     burstNode->SetActive(true);

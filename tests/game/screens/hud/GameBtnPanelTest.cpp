@@ -214,13 +214,14 @@ TEST_F(GameBtnPanelTest, JustAfterMidnightTheCountdownShowsAlmostADay) {
 }
 
 // The amount of a notice line as shown.
-float NoticeAmount(const std::string& text) {
+// The amount as the notice writes it ("" when there is none).
+std::string NoticeAmount(const std::string& text) {
     static const std::regex amount("<color=#FD3030>([0-9.]+)</color>");
     std::smatch match;
     if (!std::regex_search(text, match, amount)) {
-        return -1.0f;
+        return "";
     }
-    return std::stof(match[1].str());
+    return match[1].str();
 }
 
 std::string NoticeName(const std::string& text) {
@@ -279,11 +280,11 @@ TEST_F(GameBtnPanelTest, WithoutNoticesOneIsMadeUpFromTheBuiltInNamesAfterThreeS
         const std::string text = ctrl->NoticeText->text();
         const std::string name = NoticeName(text);
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << text;
-        const float amount = NoticeAmount(text);
-        EXPECT_GE(amount, 0.3f);
-        EXPECT_LE(amount, 300.0f);
-        const double cents = static_cast<double>(amount) * 100.0;
-        EXPECT_NEAR(cents, std::round(cents), 1e-3) << "two decimals at most: " << text;
+        const std::string amount = NoticeAmount(text);
+        EXPECT_TRUE(std::regex_match(amount, std::regex("[0-9]+(\\.[0-9]{1,2})?")))
+            << "two decimals at most: " << text;
+        EXPECT_GE(std::stod("0" + amount), 0.3);
+        EXPECT_LE(std::stod("0" + amount), 300.0);
     }
 }
 
