@@ -391,6 +391,7 @@ bool PlayNovicePacket(Runner& run) {
     if (!run.RunUntil(Painting, 30.0)) {
         return Fail("no picture started on the game screen");
     }
+    Step("balance at the start: " + Yuan(LocalBalance()));
     run.Wait(0.5);
     if (!AutoColourOnce(run)) {
         return false;
