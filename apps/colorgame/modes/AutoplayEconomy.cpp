@@ -355,8 +355,9 @@ bool CheckBalances(Runner& run, colorgame::GameSession& session) {
     Step("final local balance: " + Yuan(local));
     Step("final HUD figure: " + hud);
     Step("final ledger balance: " + Yuan(ledger));
-    if (std::llround(static_cast<double>(local) * 10000.0) !=
-        std::llround(static_cast<double>(ledger) * 10000.0)) {
+    // Compared in whole coins, the ledger's unit: the two floats carry the same coins.
+    if (std::llround(static_cast<double>(local) * sandbox::kCoinsPerYuan) !=
+        std::llround(static_cast<double>(ledger) * sandbox::kCoinsPerYuan)) {
         return Fail("the local balance " + Yuan(local) + " is not the ledger's " + Yuan(ledger));
     }
     // The figure is the balance times the multiplier to two places, then "元".
