@@ -1,5 +1,8 @@
 #include "apps/colorgame/modes/Autoplay.h"
 
+#include "apps/colorgame/modes/AutoplayEconomy.h"
+#include "apps/colorgame/modes/AutoplaySteps.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -37,67 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Step(const std::string& text) {
-    const engine::World* world = engine::World::TryCurrent();
-    const engine::Time* time = world ? world->FindService<engine::Time>() : nullptr;
-    std::printf("[%7.2f s] %s\n", time ? time->time : 0.0, text.c_str());
-    std::fflush(stdout);
-}
-
-// Thrown out of the steps when SIGTERM / SIGINT arrived: the run then saves and ends.
-struct Stopped {};
-
-class Runner {
-public:
-    Runner(platform::HeadlessHost& host, platform::CurlHttpClient& client,
-           platform::ScriptedHostBridge& bridge, std::function<bool()> stopRequested)
-        : m_host(host),
-          m_client(client),
-          m_bridge(bridge),
-          m_stopRequested(std::move(stopRequested)) {}
-
-    // Runs frames until `done` holds or `seconds` of game time have passed. Throws Stopped
-    // the first time a stop was asked for; frames run on afterwards, for the save.
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = engine::Time::Current().time + seconds;
-        while (engine::Time::Current().time < end) {
-            if (!m_stopped && m_stopRequested()) {
-                m_stopped = true;
-                throw Stopped{};
-            }
-            if (done()) {
-                return true;
-            }
-            m_host.RunFrames(1);
-            m_bridge.Pump();
-            if (m_client.pending() > 0) {
-                m_client.WaitForActivity(2);
-            }
-        }
-        return done();
-    }
-    void Wait(double seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
-
-private:
-    platform::HeadlessHost& m_host;
-    platform::CurlHttpClient& m_client;
-    platform::ScriptedHostBridge& m_bridge;
-    std::function<bool()> m_stopRequested;
-    bool m_stopped = false;
-};
-
-template <typename T>
-T* Find() {
-    for (engine::Node* root : engine::Engine::Current().scenes().allRoots()) {
-        if (T* found = root->GetComponentInChildren<T>()) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 LoginPanel* Login() {
     UIManager* ui = UIManager::Instance();
     LoginPanel* panel = ui ? ui->GetPanel<LoginPanel>() : nullptr;
@@ -107,11 +49,6 @@ LoginPanel* Login() {
 PicShowPanel* Viewer() {
     UIManager* ui = UIManager::Instance();
     return ui ? ui->GetPanel<PicShowPanel>() : nullptr;
-}
-
-bool Fail(const std::string& text) {
-    Step("FAILED: " + text);
-    return false;
 }
 
 bool PlayConsent(Runner& run) {
@@ -181,19 +118,6 @@ bool PlayLogin(Runner& run) {
     Step("login complete (" + std::to_string(net.startUpAnswers) +
          " start-up answers); main panel open");
     return true;
-}
-
-template <typename T>
-T* OpenPanel() {
-    UIManager* ui = UIManager::Instance();
-    T* panel = ui ? ui->GetPanel<T>() : nullptr;
-    return panel && panel->gameObject() && panel->gameObject()->activeSelf() ? panel : nullptr;
-}
-
-// A tap on a panel's widget, as its pointer handlers see it.
-void Tap(engine::Node* widget) {
-    PointerEventData data;
-    UIEvent::Get(widget)->OnPointerEvent(PointerEventKind::Click, data);
 }
 
 // A sample adult's identity number that the real-name check service accepts (the last
@@ -293,6 +217,8 @@ int Play(const Options& options, colorgame::AppHost& app, bool& stopped) {
     colorgame::GameSession session(Step);
     // Every rewarded video is watched to the end, on the virtual clock, at the sandbox's eCPM.
     platform::ScriptedAdNetwork ads(host.virtualClock(), &session.impressions());
+    // Short videos: each second of play costs seconds of software drawing without a GPU.
+    ads.videoSeconds = 5.0;
     const AdNetworkInstall adInstall(ads);
     platform::ScriptedHostBridge bridge(host.hostActivity());
     bridge.approvedCode = session.accountCode();
@@ -303,7 +229,7 @@ int Play(const Options& options, colorgame::AppHost& app, bool& stopped) {
 
     bool ok = true;
     try {
-        ok = PlayConsent(run) && PlayLogin(run) && PlayStartUpPopUps(run);
+        ok = PlayConsent(run) && PlayLogin(run) && PlayStartUpPopUps(run) && PlayNovicePacket(run);
         for (int i = 1; ok && i <= options.pictures; ++i) {
             ok = PaintOne(run, host, i);
             if (ok && i < options.pictures) {
@@ -311,6 +237,7 @@ int Play(const Options& options, colorgame::AppHost& app, bool& stopped) {
                 run.Wait(2.0);
             }
         }
+        ok = ok && PlayEconomy(run, session);
     } catch (const Stopped&) {
         stopped = true;
         Step("stopped by a signal: saving and shutting down");

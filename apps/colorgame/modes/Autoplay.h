@@ -1,7 +1,9 @@
 #pragma once
 // The whole game without a window: the embedded sandbox backend (unless the settings name a
 // server), the consent screen, the splash, the login with a scripted WeChat approval, pictures
-// painted tap by tap to the end, the viewer and the snapshot. Each step is printed.
+// painted tap by tap to the end, the viewer and the snapshot, then the economy (packets, a task,
+// the sign-in, a withdrawal) ending in the balances checked against the sandbox's ledger
+// (AutoplayEconomy.h). Each step is printed.
 
 #include <string>
 
