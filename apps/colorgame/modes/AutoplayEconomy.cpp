@@ -30,6 +30,7 @@
 #include "game/net/NetworkManager.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
+#include "game/screens/hud/GameBtnPanel.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/screens/main/UiMainPanel.h"
 
@@ -381,8 +382,13 @@ bool CheckBalances(Runner& run, colorgame::GameSession& session) {
 }  // namespace
 
 std::string HudBalanceText() {
-    // Stands in for the reward HUD's own balance text until the HUD exists; then that text
-    // replaces it here.
+    // The reward HUD's own balance text while it is up; otherwise the figure its rule gives.
+    if (UIManager* ui = UIManager::Instance()) {
+        GameBtnPanel* hud = ui->GetPanel<GameBtnPanel>();
+        if (hud && hud->shown() && hud->Ctrl() && hud->Ctrl()->UserGoldText) {
+            return hud->Ctrl()->UserGoldText->text();
+        }
+    }
     const float amount = PlayerDataMgr::Instance().m_UserAccountInfoData.userAmount();
     const float multiplier = StoreBackend::Prefs().GetFloat("ActualMultiplier", 0.0f);
     return FormatNumber(static_cast<double>(amount * multiplier), "0.00") + "元";
