@@ -16,7 +16,7 @@
 #include "game/persistence/StoreBackend.h"
 #include "game/ui/UI.h"
 #include "platform/image/ImageCodecs.h"
-#include "tests/game/economy/ads/RewardedVideoFixture.h"
+#include "tests/game/economy/redpacket/PaidPacketFixture.h"
 #include "tests/support/WidgetTap.h"
 
 namespace {
@@ -25,45 +25,15 @@ using Ads = GlobalEnum::AdsType;
 using Outcome = platform::ScriptedAd::Outcome;
 using Type = GlobalEnum::DailyItemType;
 
-class DailyFlowTest : public RewardedVideoTest {
+class DailyFlowTest : public PaidPacketTest {
 protected:
-    void SetUp() override {
-        static const platform::StdImageCodec codec;
-        engine::AssetStore::Current().SetImageCodec(&codec);
-        StartWith("acct-daily-sign-in");
-        if (HasFatalFailure()) {
-            return;
-        }
-        StoreBackend::Prefs().SetString("IsShowAB", "C");
-        AttachRewardPanelHooks();
-        AttachRedPacketHooks();
-        ui = UIManager::Instance();
-        TakeTheNovicePacket();
-    }
+    void SetUp() override { StartPaidPackets("acct-daily-sign-in"); }
 
-    void Tap(engine::ui::Button* button) {
-        test_support::TapWidget(button->node(), engine::Time::Current().time);
-        host.RunFrames(1);
-    }
-    RedPacketPanel* Packet() const { return ui->GetPanel<RedPacketPanel>(); }
-    bool PacketShown() const { return Packet() && Packet()->shown(); }
-    // Every later packet is a paid one once the free novice packet is taken.
-    void TakeTheNovicePacket() {
-        ASSERT_TRUE(OpenNoviceRedPacket());
-        host.RunFrames(3);
-        Tap(Packet()->Ctrl()->GetBtn);
-        Settle();
-        Tap(Packet()->Ctrl()->AcceptBtn);
-        host.RunFrames(2);
-        ASSERT_TRUE(PlayerDataMgr::Instance().hasFristShowAdFree());
-    }
     DailyPanel* OpenCalendar() {
         OpenDailyPanel("auto");
         host.RunFrames(3);
         return ui->GetPanel<DailyPanel>();
     }
-
-    UIManager* ui = nullptr;
 };
 
 TEST_F(DailyFlowTest, ASignInIsPaidOnceByItsVideoAndRecordsTheDay) {

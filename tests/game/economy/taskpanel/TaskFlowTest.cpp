@@ -19,7 +19,7 @@
 #include "game/persistence/StoreBackend.h"
 #include "game/ui/UI.h"
 #include "platform/image/ImageCodecs.h"
-#include "tests/game/economy/ads/RewardedVideoFixture.h"
+#include "tests/game/economy/redpacket/PaidPacketFixture.h"
 #include "tests/support/WidgetTap.h"
 
 namespace {
@@ -28,38 +28,13 @@ using Ads = GlobalEnum::AdsType;
 using Outcome = platform::ScriptedAd::Outcome;
 using State = GlobalEnum::TaskItemState;
 
-class TaskFlowTest : public RewardedVideoTest {
+class TaskFlowTest : public PaidPacketTest {
 protected:
     void SetUp() override {
-        static const platform::StdImageCodec codec;
-        engine::AssetStore::Current().SetImageCodec(&codec);
-        StartWith("acct-task-claims");
-        if (HasFatalFailure()) {
-            return;
-        }
-        StoreBackend::Prefs().SetString("IsShowAB", "C");
-        AttachRewardPanelHooks();
-        AttachRedPacketHooks();
-        ui = UIManager::Instance();
+        StartPaidPackets("acct-task-claims");
         TaskPanelDataMgr::Instance().OnInitData();
-        TakeTheNovicePacket();
     }
 
-    void TapNode(engine::Node* node) {
-        test_support::TapWidget(node, engine::Time::Current().time);
-        host.RunFrames(1);
-    }
-    RedPacketPanel* Packet() const { return ui->GetPanel<RedPacketPanel>(); }
-    bool PacketShown() const { return Packet() && Packet()->shown(); }
-    void TakeTheNovicePacket() {
-        ASSERT_TRUE(OpenNoviceRedPacket());
-        host.RunFrames(3);
-        TapNode(Packet()->Ctrl()->GetBtn->node());
-        Settle();
-        TapNode(Packet()->Ctrl()->AcceptBtn->node());
-        host.RunFrames(2);
-        ASSERT_TRUE(PlayerDataMgr::Instance().hasFristShowAdFree());
-    }
     TaskPanel* OpenTasks() {
         OpenTaskPanel();
         host.RunFrames(3);
@@ -82,8 +57,6 @@ protected:
         }
         return LedgerCoins() - before;
     }
-
-    UIManager* ui = nullptr;
 };
 
 TEST_F(TaskFlowTest, ADailyTaskAndAnAchievementArePaidOnceByTheirVideos) {
