@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-namespace {
+namespace money {
 
-// a / b rounded towards minus infinity (b > 0).
 long long FloorDiv(long long a, long long b) {
     long long q = a / b;
     if (a % b != 0 && a < 0) {
@@ -12,10 +11,6 @@ long long FloorDiv(long long a, long long b) {
     }
     return q;
 }
-
-}  // namespace
-
-namespace money {
 
 long long Micros(double yuan) {
     return std::llround(yuan * 1e6);

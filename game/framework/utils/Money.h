@@ -5,6 +5,8 @@
 
 namespace money {
 
+// a / b rounded towards minus infinity (b > 0).
+long long FloorDiv(long long a, long long b);
 // The amount in whole millionths of a yuan.
 long long Micros(double yuan);
 // The amount cut down (towards minus infinity) to whole hundredths.

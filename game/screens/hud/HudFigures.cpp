@@ -15,14 +15,6 @@ constexpr int kRatioHintLevels = 16;
 constexpr long long kSecondsPerDay = 86400;
 constexpr int kNoticeRollLength = 16;
 
-long long FloorDiv(long long a, long long b) {
-    long long q = a / b;
-    if (a % b != 0 && a < 0) {
-        --q;
-    }
-    return q;
-}
-
 }  // namespace
 
 std::string BalanceText(float userAmount, float multiplier) {
@@ -39,8 +31,8 @@ std::string DemoBalanceText(float multiplier) {
 
 long long MoneyHintHundredths(float userAmount) {
     // millionths x 8333 / 10^6 = yuan x 83.33 x 100
-    return FloorDiv(money::Micros(static_cast<double>(userAmount)) * kHintFactorHundredths,
-                    1'000'000);
+    return money::FloorDiv(money::Micros(static_cast<double>(userAmount)) * kHintFactorHundredths,
+                           1'000'000);
 }
 
 std::string MoneyHintText(float userAmount) {

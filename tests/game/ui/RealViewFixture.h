@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/ui/UI.h"
 #include "game/framework/events/EventManager.h"
+#include "game/framework/utils/DateTime.h"
 #include "game/framework/utils/Log.h"
+#include "game/framework/utils/Tools.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/ui/UI.h"
 #include "platform/image/ImageCodecs.h"
@@ -59,6 +63,19 @@ protected:
         return panel;
     }
     void Tap(engine::ui::Button* button) { test_support::TapWidget(button->node(), now); }
+    // Captured log lines containing `text`.
+    int LinesWith(const std::string& text) const {
+        int found = 0;
+        for (const auto& line : log.lines()) {
+            found += line.text.find(text) != std::string::npos ? 1 : 0;
+        }
+        return found;
+    }
+    // The server's clock reads `date` now (engine time).
+    static void ServerAt(const DateTime& date) {
+        Tools::SetServerClock(date, engine::Time::Current().time);
+    }
+
     static bool Shown(engine::Node* node) { return node->activeInHierarchy(); }
 
     engine::World world;

@@ -60,13 +60,6 @@ struct DailyDividendsPanelTest : RealViewTest {
         }
         return order;
     }
-    int LinesWith(const std::string& text) const {
-        int found = 0;
-        for (const auto& line : log.lines()) {
-            found += line.text.find(text) != std::string::npos ? 1 : 0;
-        }
-        return found;
-    }
     static std::string LastTip() {
         return NetTips::Shown().empty() ? std::string() : NetTips::Shown().back().text;
     }

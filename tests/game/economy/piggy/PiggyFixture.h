@@ -39,17 +39,6 @@ struct PiggyFixture : RealViewTest {
         account.coinFreezeToday = today;
         PlayerDataMgr::Instance().m_UserAccountInfoData.OnChangeUserAccount(account);
     }
-    // The server's clock reads `date` now (engine time).
-    static void ServerAt(const DateTime& date) {
-        Tools::SetServerClock(date, engine::Time::Current().time);
-    }
-    int LinesWith(const std::string& text) const {
-        int found = 0;
-        for (const auto& line : log.lines()) {
-            found += line.text.find(text) != std::string::npos ? 1 : 0;
-        }
-        return found;
-    }
 };
 
 }  // namespace piggy_test

@@ -37,17 +37,6 @@ struct HudFixture : RealViewTest {
     static void Finished(int pictures) {
         PlayerDataMgr::Instance().m_UserGameContentTwo.totalFinishNum = pictures;
     }
-    // The server's clock reads `date` now (engine time).
-    static void ServerAt(const DateTime& date) {
-        Tools::SetServerClock(date, engine::Time::Current().time);
-    }
-    int LinesWith(const std::string& text) const {
-        int found = 0;
-        for (const auto& line : log.lines()) {
-            found += line.text.find(text) != std::string::npos ? 1 : 0;
-        }
-        return found;
-    }
 };
 
 }  // namespace hud_test
