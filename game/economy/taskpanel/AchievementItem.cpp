@@ -1,7 +1,5 @@
 #include "game/economy/taskpanel/AchievementItem.h"
 
-#include <algorithm>
-
 #include "game/analytics/CAnalytics.h"
 #include "game/economy/CZelmor.h"
 #include "game/economy/daily/Daily.h"
@@ -47,9 +45,7 @@ void AchievementItem::RefreshDailyItem() {
     } else if (stage >= 0 && stage < static_cast<int>(goals.size()) - 1) {
         const int goal = goals[static_cast<std::size_t>(stage)];
         const int progress = TaskPanelDataMgr::AchieveProgress(index);
-        const float fraction =
-            goal > 0 ? std::min(static_cast<float>(progress) / static_cast<float>(goal), 1.0f)
-                     : 1.0f;
+        const float fraction = Fraction(progress, goal);
         m_CurCompleteNeedNum = goal;
         SetTextNum(progress, goal, fraction);
         SetState(fraction >= 1.0f ? TaskItemState::Get : TaskItemState::GoTo);

@@ -1,7 +1,5 @@
 #include "game/economy/taskpanel/DailyTaskItem.h"
 
-#include <algorithm>
-
 #include "game/analytics/CAnalytics.h"
 #include "game/economy/CZelmor.h"
 #include "game/economy/daily/Daily.h"
@@ -30,10 +28,7 @@ void DailyTaskItem::RefreshDailyItem() {
         SetTextNum(goal, goal, 1.0f);
     } else {
         const int progress = TaskPanelDataMgr::DailyProgress(index);
-        // A goal of 0 or less is met at once.
-        const float fraction =
-            goal > 0 ? std::min(static_cast<float>(progress) / static_cast<float>(goal), 1.0f)
-                     : 1.0f;
+        const float fraction = Fraction(progress, goal);
         SetTextNum(progress, goal, fraction);
         SetState(fraction >= 1.0f ? TaskItemState::Get : TaskItemState::GoTo);
     }

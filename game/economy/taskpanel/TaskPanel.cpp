@@ -36,8 +36,7 @@ std::vector<Row*> RowsUnder(engine::Node* list) {
 }
 
 template <class Row>
-bool AnyClaimable(const std::vector<Row*>& rows, engine::Node* page) {
-    (void)page;
+bool AnyClaimable(const std::vector<Row*>& rows) {
     return std::any_of(rows.begin(), rows.end(), [](const Row* row) {
         return row->node()->activeSelf() && row->State() == State::Get;
     });
@@ -275,7 +274,7 @@ void TaskPanel::OnDailyTaskRedPoint() {
     if (!ctrl) {
         return;
     }
-    const bool claimable = AnyClaimable(ctrl->DailyTaskItemList, ctrl->DailyTaskPanel);
+    const bool claimable = AnyClaimable(ctrl->DailyTaskItemList);
     ToolsUi::SetShown(ctrl->TaskRedPoint, claimable);
     EventManager::OnShowTaskRedIcon().BroadCastEvent(claimable);
 }
@@ -285,7 +284,7 @@ void TaskPanel::OnAchievementRedPoint() {
     if (!ctrl) {
         return;
     }
-    const bool claimable = AnyClaimable(ctrl->AchievementItemList, ctrl->AchievementPanel);
+    const bool claimable = AnyClaimable(ctrl->AchievementItemList);
     ToolsUi::SetShown(ctrl->AchievementRedPoint, claimable);
     EventManager::OnShowTaskRedIcon().BroadCastEvent(claimable);
 }

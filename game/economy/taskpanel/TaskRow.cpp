@@ -1,5 +1,7 @@
 #include "game/economy/taskpanel/TaskRow.h"
 
+#include <algorithm>
+
 #include "engine/ui/ViewTemplate.h"
 #include "game/ui/ToolsUi.h"
 
@@ -22,6 +24,11 @@ void TaskRow::SetState(TaskItemState state) {
     ToolsUi::SetShown(m_GetBtn, state == TaskItemState::Get);
     ToolsUi::SetShown(m_GoToBtn, state == TaskItemState::GoTo);
     ToolsUi::SetShown(m_ReceivedBtn, state == TaskItemState::Received);
+}
+
+float TaskRow::Fraction(int progress, int goal) {
+    return goal > 0 ? std::min(static_cast<float>(progress) / static_cast<float>(goal), 1.0f)
+                    : 1.0f;
 }
 
 void TaskRow::SetTextNum(int value, int goal, float fraction) {

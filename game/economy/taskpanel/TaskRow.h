@@ -31,6 +31,8 @@ public:
     TaskItemState State() const { return m_State; }
     // Shows the button of the state and hides the other two.
     void SetState(TaskItemState state);
+    // How far `progress` is towards `goal`, at most 1; a goal of 0 or less is met at once.
+    static float Fraction(int progress, int goal);
     // "value/goal" in default number form and the bar at `fraction`.
     void SetTextNum(int value, int goal, float fraction);
 
