@@ -57,6 +57,7 @@ int RunMode(const CommandLine& line) {
         case Mode::Autoplay: {
             autoplay::Options options;
             options.pictures = std::max(1, line.Number("autoplay", 1));
+            options.screenshots = line.Text("screenshots");
             return autoplay::Run(options);
         }
         case Mode::Offline: {

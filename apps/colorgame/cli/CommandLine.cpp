@@ -22,7 +22,7 @@ constexpr std::array kModes{
     ModeInfo{Mode::Game, "game", "colorgame [--frames N] [--screenshots DIR] [--ad-seconds N]",
              "the whole game in the window against the embedded sandbox; without a display "
              "(or when the window cannot be opened) the headless autoplay instead"},
-    ModeInfo{Mode::Autoplay, "autoplay", "colorgame --headless --autoplay N",
+    ModeInfo{Mode::Autoplay, "autoplay", "colorgame --headless --autoplay N [--screenshots DIR]",
              "the headless autoplay: consent, login, the real-name check and N pictures painted"},
     ModeInfo{Mode::Offline, "offline",
              "colorgame --offline [--frames N] [--ad-break N] [--last-frame FILE] | --offline "
@@ -72,7 +72,7 @@ const std::vector<OptionInfo>& Options() {
          Argument::Text,
          "DIR",
          "write DIR/NN-<screen>.png each time a new scene or top panel has settled",
-         {Mode::Game}},
+         {Mode::Game, Mode::Autoplay}},
         {"ad-seconds",
          Argument::Number,
          "N",

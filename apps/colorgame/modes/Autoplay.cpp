@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "apps/colorgame/host/AppHost.h"
+#include "apps/colorgame/host/ScreenRecorder.h"
 #include "apps/colorgame/session/GameSession.h"
 #include "apps/sandbox/IdentityNumber.h"
 #include "engine/core/Engine.h"
@@ -226,6 +227,9 @@ int Play(const Options& options, colorgame::AppHost& app, bool& stopped) {
 
     session.LoadBootScenes();
     Runner run(host, session.client(), bridge, [&app] { return app.stopRequested(); });
+    colorgame::ScreenRecorder recorder(app, options.screenshots,
+                                       [](const std::string& text) { Step(text); });
+    run.SetAfterFrame([&recorder] { recorder.AfterFrame(); });
 
     bool ok = true;
     try {
@@ -242,6 +246,8 @@ int Play(const Options& options, colorgame::AppHost& app, bool& stopped) {
         stopped = true;
         Step("stopped by a signal: saving and shutting down");
     }
+    recorder.Finish();
+    run.SetAfterFrame(nullptr);
     host.Quit();  // the game saves when it hears of the quit
     run.Wait(0.5);
     session.Shutdown([&host] { host.RunFrames(1); });

@@ -11,6 +11,8 @@ namespace autoplay {
 
 struct Options {
     int pictures = 1;
+    // Where each settled screen is written as NN-<screen>.png (empty: nowhere).
+    std::string screenshots;
     // Why the headless run was chosen, printed first (empty when asked for).
     std::string reason;
 };

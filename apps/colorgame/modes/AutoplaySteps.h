@@ -55,6 +55,9 @@ public:
                 return true;
             }
             m_host.RunFrames(1);
+            if (m_afterFrame) {
+                m_afterFrame();
+            }
             m_bridge.Pump();
             if (m_client.pending() > 0) {
                 m_client.WaitForActivity(2);
@@ -62,6 +65,8 @@ public:
         }
         return done();
     }
+    // Heard after every frame the steps run (the screen recorder).
+    void SetAfterFrame(std::function<void()> afterFrame) { m_afterFrame = std::move(afterFrame); }
     void Wait(double seconds) {
         RunUntil([] { return false; }, seconds);
     }
@@ -81,6 +86,7 @@ private:
     platform::CurlHttpClient& m_client;
     platform::ScriptedHostBridge& m_bridge;
     std::function<bool()> m_stopRequested;
+    std::function<void()> m_afterFrame;
     bool m_stopped = false;
 };
 

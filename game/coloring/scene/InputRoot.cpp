@@ -118,8 +118,7 @@ void InputRoot::TapGestureCallback(GestureRecognizer& gesture) {
     Tools::Debug(GlobalEnum::DebugColor::Normal,
                  Format("手势：TapGestureCallback 1，点击位置{0}，{1}，{2}", gesture.focus().x,
                         gesture.focus().y, gesture.deltaX()));
-    // The event names a gesture type of its own; the tap is reported without its recogniser.
-    EventManager::OnClickMB().BroadCastEvent(nullptr);
+    EventManager::OnClickMB().BroadCastEvent(&gesture);
 
     platform::Prefs& prefs = StoreBackend::Prefs();
     int count = prefs.GetInt("onClickNum", 0) + 1;

@@ -146,6 +146,11 @@ void RedPacketPanel::OnAcceptBtnClick(PointerEventData&) {
         Tools::Debug(Color::Normal, "打开事件");
         RedPacketPanelParam::RunOnce(m_Param->AcceptAction);
     }
+    // Accepting is the novice packet's only way out once its amount shows; the pop-up order
+    // its close chains must follow it too.
+    if (m_Param->_mType == Ads::None) {
+        RedPacketPanelParam::RunOnce(m_Param->CloseAction);
+    }
     Close();
 }
 

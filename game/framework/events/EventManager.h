@@ -31,7 +31,7 @@
     X(OnBubbleFinish, ())                                     \
     X(OnScheduleFinish, ())                                   \
     X(OnSetSchedule, ())                                      \
-    X(OnClickMB, (engine::TapGesture*))                       \
+    X(OnClickMB, (engine::input::GestureRecognizer*))         \
     X(OnClickSX, ())                                          \
     X(OnHappiness, ())                                        \
     X(OnHappinessDestroy, (int))                              \

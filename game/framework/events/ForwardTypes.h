@@ -4,8 +4,10 @@
 
 namespace engine {
 struct Vector3;
-class TapGesture;
 }  // namespace engine
+namespace engine::input {
+class GestureRecognizer;  // the tap that was recognised
+}  // namespace engine::input
 
 struct MainItemData;      // a catalogue entry (owned by the catalogue)
 struct GroupInfo;         // a colour group of the picture scene (owned by the scene)

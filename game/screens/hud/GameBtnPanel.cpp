@@ -167,7 +167,8 @@ void GameBtnPanel::Subscribe() {
     ctrl->AutoRelease(
         EventManager::OnSetSchedule().Subscribe(Action::Bind<&GameBtnPanel::setAchedule>(this)));
     ctrl->AutoRelease(EventManager::OnClickMB().Subscribe(
-        engine::Delegate<void(engine::TapGesture*)>::Bind<&GameBtnPanel::OnClickMB>(this)));
+        engine::Delegate<void(engine::input::GestureRecognizer*)>::Bind<&GameBtnPanel::OnClickMB>(
+            this)));
     ctrl->AutoRelease(
         EventManager::OnClickSX().Subscribe(Action::Bind<&GameBtnPanel::OnClickSX>(this)));
 }

@@ -24,8 +24,8 @@
 #include "game/ui/UIBasePanel.h"
 #include "game/ui/UIBasePanelCtrl.h"
 
-namespace engine {
-class TapGesture;
+namespace engine::input {
+class GestureRecognizer;
 }
 
 class GameBtnPanelParam : public UIOpenParameterBase {
@@ -125,7 +125,7 @@ public:
     void OnBubbleFinish();
     void GetScheduleCold();
     void setAchedule();
-    void OnClickMB(engine::TapGesture* tap);
+    void OnClickMB(engine::input::GestureRecognizer* tap);
     void OnClickSX();
     // The tap effect at a screen point (pixels, origin bottom left).
     void PlayTapEffect(engine::Vector2 screenPoint);

@@ -2,6 +2,7 @@
 // red dots.
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/input/GestureRecognizer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/NodeTweens.h"
@@ -163,11 +164,12 @@ Vector2 GameBtnPanel::TapEffectPosition(Vector2 tap, Vector2 screen, Vector2 pan
             (tap.y - screen.y / 2.0f) * panel.y / screen.y};
 }
 
-void GameBtnPanel::OnClickMB(engine::TapGesture*) {
-    // The picture's tap is reported without its point; the effect plays at the screen's centre.
+void GameBtnPanel::OnClickMB(engine::input::GestureRecognizer* tap) {
+    // A tap raised without its recogniser (a script) plays at the screen's centre.
     const engine::RenderSystem& screen = engine::RenderSystem::Current();
-    PlayTapEffect({static_cast<float>(screen.screenWidth()) * 0.5f,
-                   static_cast<float>(screen.screenHeight()) * 0.5f});
+    PlayTapEffect(tap ? tap->focus()
+                      : Vector2{static_cast<float>(screen.screenWidth()) * 0.5f,
+                                static_cast<float>(screen.screenHeight()) * 0.5f});
     ++PlayerDataMgr::Instance().PassNumInAll();
     SetNovice();
 }

@@ -18,11 +18,11 @@
 #include "game/persistence/StoreBackend.h"
 #include "game/screens/main/Bubble.h"
 #include "game/screens/main/GameScreenSeams.h"
-#include "game/screens/main/PopUpOrder.h"
 #include "game/screens/main/MainPanelGridAdapter.h"
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/screens/main/PaintRootPort.h"
 #include "game/screens/main/PanelButtons.h"
+#include "game/screens/main/PopUpOrder.h"
 #include "game/screens/main/ShowMode.h"
 #include "game/screens/palette/ColorGridAdapter.h"
 #include "game/ui/UIConst.h"
@@ -229,6 +229,7 @@ void UiMainPanel::LoadNextLevel(MainItemData* obj) {
 
 void UiMainPanel::OnGmameStart(MainItemData* obj) {
     GameScreenSeams::Current().CloseRewardHud(engine::Action::Keyed(this, [this, obj] {
+        m_hudClosedForStart = true;
         SetMainState(GlobalEnum::MainState::OnEmpty);
         if (obj) {
             PaintRootPort::Current().StartNewGame(obj);
@@ -242,6 +243,12 @@ void UiMainPanel::OnContinueStart(MainItemData* obj, GlobalEnum::PicSence picSen
 
 void UiMainPanel::OnCloseLoadingPanel() {
     SetMainState(GlobalEnum::MainState::OnLevel);
+    // The HUD made way for the picture's start; it lies over the game screen again once the
+    // picture is up, or the balance and the reward buttons would be gone for good.
+    if (m_hudClosedForStart) {
+        m_hudClosedForStart = false;
+        GameScreenSeams::Current().OpenRewardHud();
+    }
     RefreshGoodLucky();
     StartBubbles();
 }
@@ -258,6 +265,9 @@ void UiMainPanel::OnBackMainPanel() {
     m_MainState = GlobalEnum::MainState::OnSelect;
     paint.Clear();
     m_AutoTime = GameConfig::MagicPaintTime;
+    // The novice hand points at the picture: it goes with it (shown at the first read only, so
+    // a second read hides it).
+    GameScreenSeams::Current().NewPlayerGuide();
     // The catalogue comes back in place of the picture, its cells showing the new progress.
     if (m_Ctrl && m_Ctrl->SelectObj) {
         m_Ctrl->SelectObj->SetActive(true);

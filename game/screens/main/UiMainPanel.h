@@ -108,6 +108,7 @@ private:
     GlobalEnum::MainState m_MainState = GlobalEnum::MainState::OnEmpty;
     MainItemData* m_FinishedItem = nullptr;
     bool m_open = false;
+    bool m_hudClosedForStart = false;
     // The good-luck counts were raised for the current full counter (a dismissed packet may be
     // opened again without counting twice).
     bool m_GoodLuckyCounted = false;

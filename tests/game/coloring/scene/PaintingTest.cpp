@@ -17,7 +17,7 @@ class Painting : public SceneTest {
 protected:
     void OnDone(int num, GroupInfo* group) { done.emplace_back(num, group ? group->drawnum : -1); }
     void OnToggle(int index) { toggled.push_back(index); }
-    void OnClick(engine::TapGesture*) { ++clicks; }
+    void OnClick(engine::input::GestureRecognizer*) { ++clicks; }
 
     void Listen() {
         EventManager::OnDoneColor().AddEventHandler(
@@ -25,7 +25,8 @@ protected:
         EventManager::OnSetSelectColorToggle().AddEventHandler(
             engine::Delegate<void(int)>::Bind<&Painting::OnToggle>(this));
         EventManager::OnClickMB().AddEventHandler(
-            engine::Delegate<void(engine::TapGesture*)>::Bind<&Painting::OnClick>(this));
+            engine::Delegate<void(engine::input::GestureRecognizer*)>::Bind<&Painting::OnClick>(
+                this));
     }
 
     // Taps the screen's centre through the gesture recognisers.

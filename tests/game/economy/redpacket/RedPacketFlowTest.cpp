@@ -130,6 +130,7 @@ TEST_F(RedPacketFlowTest, TheNovicePacketIsPaidByItsSceneRewardOnce) {
 
     Tap(ctrl->AcceptBtn);
     EXPECT_FALSE(PacketShown());
+    EXPECT_EQ(otherPanels, 1) << "accepting the novice packet goes on with the pop-ups";
     // The next one is no longer free: titled by its kind, with the video badge.
     OpenAsTrigger(Ads::GoodLucky, "吉祥红包");
     EXPECT_EQ(Panel()->Ctrl()->TitleText->text(), "吉祥红包");
@@ -137,7 +138,7 @@ TEST_F(RedPacketFlowTest, TheNovicePacketIsPaidByItsSceneRewardOnce) {
     Tap(Panel()->Ctrl()->Bottom_GetBtn);
     EXPECT_FALSE(PacketShown());
     release->Release();
-    EXPECT_EQ(otherPanels, 0) << "only the novice packet's own close goes on with the pop-ups";
+    EXPECT_EQ(otherPanels, 1) << "only the novice packet's own close goes on with the pop-ups";
 }
 
 TEST_F(RedPacketFlowTest, TheGoodLuckPacketIsPaidByItsVideoAndResetsTheProgress) {

@@ -121,9 +121,11 @@ protected:
         bridge->approvedCode = "tester";
         // The boot's own HUD hooks are put in first, so this stand-in stays.
         AttachRewardHudHooks();
-        GameScreenSeams::Current().OpenRewardHud = [] {
-            EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
-        };
+        if (!realHud) {
+            GameScreenSeams::Current().OpenRewardHud = [] {
+                EventManager::OnQueueOpenOtherPanel().BroadCastEvent();
+            };
+        }
         if (beforeScenes) {
             beforeScenes();
         }
@@ -328,6 +330,9 @@ protected:
         return false;
     }
 
+    // The reward HUD itself over the main and game screens, instead of a stand-in that only
+    // runs the start-up queue.
+    bool realHud = false;
     // The server's now; it stands still unless a test moves it.
     sandbox::ManualClock sandboxClock{std::chrono::system_clock::now()};
     std::unique_ptr<sandbox::Server> server;

@@ -243,12 +243,15 @@ TEST_F(GameScreenTest, FindButtonHintsAndCounts) {
 TEST_F(GameScreenTest, CatalogueCellStartsOrShowsItsPicture) {
     MakeCatalogue(3);
     UiMainPanel* panel = OpenMain();
+    int hudOpens = 0;
+    GameScreenSeams::Current().OpenRewardHud = [&hudOpens] { ++hudOpens; };
     MainItemData* third = catalogue.AllData()[2].get();
     EventManager::OnGmameStart().BroadCastEvent(third);
     EXPECT_EQ(scene->started.back(), third);
     EXPECT_EQ(panel->MainState(), GlobalEnum::MainState::OnEmpty);
     host.Advance(0.6);
     EXPECT_EQ(panel->MainState(), GlobalEnum::MainState::OnLevel);
+    EXPECT_EQ(hudOpens, 1) << "the HUD closed for the start comes back over the picture";
     third->OnChangeState(0);
     EventManager::OnContinueStart().BroadCastEvent(third, GlobalEnum::PicSence::Main);
     ASSERT_EQ(scene->showBuilds.size(), 1u);
