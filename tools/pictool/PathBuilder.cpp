@@ -72,7 +72,8 @@ void CheckPixel(Point q) {
     std::ostringstream text;
     text << "a point lands at (" << q.x << ", " << q.y << ") px after its transforms, ";
     if (std::isfinite(q.x) && std::isfinite(q.y)) {
-        text << "beyond ±" << kMaxPixel << " px, the farthest from the picture pictool accepts";
+        text << "beyond ±" << BoundText(kMaxPixel)
+             << " px, the farthest from the picture pictool accepts";
     } else {
         text << "not a finite place: the transforms overflow";
     }

@@ -14,4 +14,9 @@ namespace pictool {
 // stands, so the painting order of everything else is unchanged. Returns how many went.
 int DropHiddenCopies(std::vector<Shape>& shapes);
 
+// Per shape, whether its fill lies exactly under a later filled shape's (the same outline and
+// fill rule, whatever the colours): such a fill leaves no block and needs no cutting, though
+// its stroke may still show.
+std::vector<bool> FillsHiddenByCopies(const std::vector<Shape>& shapes);
+
 }  // namespace pictool

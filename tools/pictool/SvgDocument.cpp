@@ -400,7 +400,7 @@ private:
             if (shape.stroked && !(std::fabs(shape.strokeWidth) <= kMaxPixel)) {
                 std::ostringstream text;
                 text << shape.name << ": stroke-width comes to " << shape.strokeWidth
-                     << " px after its transforms, beyond the " << kMaxPixel
+                     << " px after its transforms, beyond the " << BoundText(kMaxPixel)
                      << " px pictool accepts";
                 throw SvgError(text.str());
             }
@@ -523,13 +523,38 @@ struct DocFree {
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
+// The reader's first error says what is wrong; the ones after it follow from it. The handler
+// is the calling thread's and is put back once the reading is done.
+class FirstXmlError {
+public:
+    FirstXmlError() : m_previous(xmlStructuredError), m_previousContext(xmlStructuredErrorContext) {
+        xmlSetStructuredErrorFunc(this, &FirstXmlError::Keep);
+    }
+    ~FirstXmlError() { xmlSetStructuredErrorFunc(m_previousContext, m_previous); }
+    FirstXmlError(const FirstXmlError&) = delete;
+    FirstXmlError& operator=(const FirstXmlError&) = delete;
+
+    const std::string& Message() const { return m_message; }
+
+private:
+    static void Keep(void* self, xmlErrorPtr error) {
+        auto* me = static_cast<FirstXmlError*>(self);
+        if (me->m_message.empty() && error && error->message && error->level >= XML_ERR_ERROR)
+            me->m_message = Trim(error->message);
+    }
+
+    xmlStructuredErrorFunc m_previous;
+    void* m_previousContext;
+    std::string m_message;
+};
+
 DocPtr ReadXml(const std::string& text, int extraOptions) {
+    FirstXmlError first;
     DocPtr doc(
         xmlReadMemory(text.data(), static_cast<int>(text.size()), "input.svg", nullptr,
                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | extraOptions));
     if (!doc) {
-        const xmlError* err = xmlGetLastError();
-        std::string message = err && err->message ? Trim(err->message) : "";
+        std::string message = first.Message();
         if (message.rfind("Excessive depth", 0) == 0) {
             message = "elements nested deeper than the XML reader's limit of 256 levels";
         }

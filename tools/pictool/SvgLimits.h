@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 
 namespace pictool {
 
@@ -24,6 +25,11 @@ constexpr int kMaxElements = 200000;
 constexpr int kMaxShapes = 100000;
 // Outline points of the whole picture once curves and arcs are flattened.
 constexpr std::size_t kMaxPoints = 4000000;
+
+// A bound as the error messages write it.
+inline std::string BoundText(double bound) {
+    return std::to_string(static_cast<long long>(bound));
+}
 
 // Input the tool refuses outright. Unlike malformed path data, which ends a shape early with a
 // warning, this ends the whole load.

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "tools/pictool/SvgLimits.h"
 
@@ -31,9 +30,7 @@ std::optional<double> ReadNumber(const std::string& text, std::size_t& at) {
     if (!std::isfinite(v))
         throw InputRefused("'" + written + "' is not a finite number");
     if (std::fabs(v) > kMaxNumber) {
-        std::ostringstream bound;
-        bound << kMaxNumber;
-        throw InputRefused("'" + written + "' is beyond ±" + bound.str() +
+        throw InputRefused("'" + written + "' is beyond ±" + BoundText(kMaxNumber) +
                            ", the largest number pictool accepts");
     }
     at += written.size();
