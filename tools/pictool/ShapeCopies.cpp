@@ -109,8 +109,11 @@ int DropHiddenCopies(std::vector<Shape>& shapes) {
         RepeatedBelow(shapes, Compare::Paint, [](const Shape&) { return true; });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
-        if (!drop[i])
-            shapes[kept++] = std::move(shapes[i]);
+        if (drop[i])
+            continue;
+        if (kept != i)
+            shapes[kept] = std::move(shapes[i]);  // never onto itself, which would empty it
+        ++kept;
     }
     const int dropped = static_cast<int>(shapes.size() - kept);
     shapes.resize(kept);
