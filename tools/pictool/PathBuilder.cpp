@@ -34,7 +34,8 @@ public:
             return false;
         }
         const char c = m_s[m_i];
-        return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' ||
+               SpellsNonFinite(m_s, m_i);
     }
     char Command() {
         SkipSeparators();
@@ -173,10 +174,13 @@ void PathBuilder::ArcTo(double rx, double ry, double rotationDegrees, bool large
     const double phi = rotationDegrees * kPi / 180, cp = std::cos(phi), sp = std::sin(phi);
     const double dx = (from.x - p.x) / 2, dy = (from.y - p.y) / 2;
     const double x1 = cp * dx + sp * dy, y1 = -sp * dx + cp * dy;
-    const double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
-    if (lambda > 1) {
-        rx *= std::sqrt(lambda);
-        ry *= std::sqrt(lambda);
+    // Radii too small to reach the end point grow just enough. Computed from their ratio,
+    // which squaring tiny radii would lose to underflow.
+    const double r = std::max(rx, ry), ax = rx / r, ay = ry / r;
+    const double reach = std::hypot(x1 / ax, y1 / ay);
+    if (reach > r) {
+        rx = ax * reach;
+        ry = ay * reach;
     }
     const double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
     const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;

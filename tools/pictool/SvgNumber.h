@@ -12,4 +12,8 @@ namespace pictool {
 // when no number starts there. Throws InputRefused for a number pictool does not accept.
 std::optional<double> ReadNumber(const std::string& text, std::size_t& at);
 
+// Whether a nan or an infinity is spelt at `at`, so that a list or path data reads it (and
+// refuses it) instead of ending quietly there.
+bool SpellsNonFinite(const std::string& text, std::size_t at);
+
 }  // namespace pictool
