@@ -37,7 +37,10 @@ public:
     }
 
 private:
-    int Clamp(double t) const { return std::clamp(static_cast<int>(t * m_cells), 0, m_cells - 1); }
+    // Clamped before the conversion, which is undefined for a value outside int.
+    int Clamp(double t) const {
+        return static_cast<int>(std::clamp(t * m_cells, 0.0, static_cast<double>(m_cells - 1)));
+    }
     int m_cells;
     double m_w, m_h;
     std::vector<std::vector<int>> m_buckets;

@@ -105,6 +105,12 @@ public:
         const double scale = m_options.longSide / std::max(vw, vh);
         m_doc.width = vw * scale;
         m_doc.height = vh * scale;
+        if (m_doc.width < 1 || m_doc.height < 1) {
+            std::ostringstream text;
+            text << "the SVG's size " << vw << " x " << vh << " makes a picture " << m_doc.width
+                 << " x " << m_doc.height << " px, under one pixel across";
+            throw SvgError(text.str());
+        }
         m_viewWidth = vw;
         m_viewHeight = vh;
         const Affine base{scale, 0, 0, scale, -vx * scale, -vy * scale};

@@ -136,6 +136,8 @@ TEST_F(HostileSvg, RefusedInputEndsInAnErrorNamingWhatWasRefused) {
          "<svg>: viewBox: 'nan' is not a finite number"},
         {"width", "<svg xmlns='http://www.w3.org/2000/svg' width='inf' height='10'/>",
          "<svg>: width: 'inf' is not a finite number"},
+        {"hair-thin picture", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 1e-300'/>",
+         "the SVG's size 100 x 1e-300 makes a picture 1024 x 1.024e-299 px, under one pixel"},
         {"rect x", Svg("<rect x='NaN' width='9' height='9' fill='red'/>"),
          "<rect>: x: 'NaN' is not a finite number"},
         {"circle r", Svg("<circle id='c' r='1e999' fill='red'/>"),
