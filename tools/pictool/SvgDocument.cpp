@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/pictool/PaintCost.h"
 #include "tools/pictool/ShapeCopies.h"
 #include "tools/pictool/SvgLimits.h"
 #include "tools/pictool/SvgNumber.h"
@@ -119,6 +120,12 @@ public:
             Warn(std::to_string(dropped) +
                  " shapes dropped, each the same outline, fill and stroke as a shape painted over "
                  "it");
+        }
+        if (const double painted = PaintedPictures(m_doc); painted > kMaxPaintedPictures) {
+            throw SvgError("the shapes together paint " + std::to_string(std::lround(painted)) +
+                           " times the picture's area, more than the " +
+                           BoundText(kMaxPaintedPictures) +
+                           " pictool draws; remove shapes hidden under others");
         }
     }
 

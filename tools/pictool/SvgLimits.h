@@ -25,6 +25,9 @@ constexpr int kMaxElements = 200000;
 constexpr int kMaxShapes = 100000;
 // Outline points of the whole picture once curves and arcs are flattened.
 constexpr std::size_t kMaxPoints = 4000000;
+// What the shapes paint together, in multiples of the picture's area: the line art is drawn
+// at 2048 px, and a thousand full-picture paints take the renderer a few seconds.
+constexpr double kMaxPaintedPictures = 1000;
 
 // A bound as the error messages write it.
 inline std::string BoundText(double bound) {

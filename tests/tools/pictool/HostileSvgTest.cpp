@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,17 @@ std::string FlatteningBomb() {
     const std::string curves = Repeat("C0 0 5000 5000 0 0 ", 100);
     return Svg("<defs><path id='w' d='M0 0 " + curves + "Z' fill='red'/></defs>" +
                Repeat("<use href='#w'/>", 160));
+}
+
+// 1001 rectangles over the whole picture, each in its own colour, so none is a copy.
+std::string PaintBomb() {
+    std::string body;
+    for (int i = 0; i < 1001; ++i) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%06x", i * 16000);
+        body += "<rect width='100' height='100' fill='" + std::string(colour) + "'/>";
+    }
+    return Svg(body);
 }
 
 std::string BillionLaughs() {
@@ -168,6 +180,9 @@ TEST_F(HostileSvg, RefusedInputEndsInAnErrorNamingWhatWasRefused) {
         {"flattening bomb", FlatteningBomb(),
          "<path id=\"w\">: d: the picture comes to more than 4000000 outline points once curves "
          "are flattened"},
+        {"paint bomb", PaintBomb(),
+         "the shapes together paint 1001 times the picture's area, more than the 1000 pictool "
+         "draws"},
         {"use of itself", Svg("<use id='u' href='#u'/>"),
          "<use id=\"u\">: the reference '#u' leads back to this <use>"},
         {"use of its own group", Svg("<g id='a'><rect width='5' height='5'/><use href='#a'/></g>"),
