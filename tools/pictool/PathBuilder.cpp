@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
+
+#include "tools/pictool/SvgLimits.h"
+#include "tools/pictool/SvgNumber.h"
 
 namespace pictool {
 namespace {
@@ -31,7 +34,8 @@ public:
             return false;
         }
         const char c = m_s[m_i];
-        return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' ||
+               SpellsNonFinite(m_s, m_i);
     }
     char Command() {
         SkipSeparators();
@@ -39,14 +43,10 @@ public:
     }
     double Number() {
         SkipSeparators();
-        const char* begin = m_s.c_str() + m_i;
-        char* end = nullptr;
-        const double v = std::strtod(begin, &end);
-        if (end == begin) {
-            throw std::runtime_error("expected a number at position " + std::to_string(m_i));
-        }
-        m_i += static_cast<std::size_t>(end - begin);
-        return v;
+        const std::size_t at = m_i;
+        if (const auto v = ReadNumber(m_s, m_i))
+            return *v;
+        throw std::runtime_error("expected a number at position " + std::to_string(at));
     }
     bool Flag() {
         SkipSeparators();
@@ -65,15 +65,40 @@ double Dist(Point a, Point b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// Transformed points stay finite and near the picture, so the tessellator and every area and
+// grid computation after it work with ordinary numbers.
+void CheckPixel(Point q) {
+    if (std::fabs(q.x) <= kMaxPixel && std::fabs(q.y) <= kMaxPixel)
+        return;
+    std::ostringstream text;
+    text << "a point lands at (" << q.x << ", " << q.y << ") px after its transforms, ";
+    if (std::isfinite(q.x) && std::isfinite(q.y)) {
+        text << "beyond ±" << BoundText(kMaxPixel)
+             << " px, the farthest from the picture pictool accepts";
+    } else {
+        text << "not a finite place: the transforms overflow";
+    }
+    throw InputRefused(text.str());
+}
+
 }  // namespace
 
 void PathBuilder::Emit(Point q) {
+    CheckPixel(q);
     if (!m_current.points.empty()) {
         const Point& last = m_current.points.back();
         if (last.x == q.x && last.y == q.y) {
             return;
         }
     }
+    if (m_points >= m_maxPoints) {
+        std::ostringstream text;
+        text << "the picture comes to more than " << kMaxPoints
+             << " outline points once curves are flattened, more than pictool builds; simplify "
+                "the drawing";
+        throw InputRefused(text.str());
+    }
+    ++m_points;
     m_current.points.push_back(q);
 }
 
@@ -110,6 +135,8 @@ void PathBuilder::CubicTo(Point c1, Point c2, Point p) {
         Emit(m_t.Apply(m_pen));
     }
     const Point p0 = m_t.Apply(m_pen), p1 = m_t.Apply(c1), p2 = m_t.Apply(c2), p3 = m_t.Apply(p);
+    for (const Point& q : {p1, p2, p3})
+        CheckPixel(q);  // before the step count is taken from them
     const double dd = std::max(std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
                                std::hypot(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
     const int n =
@@ -147,10 +174,13 @@ void PathBuilder::ArcTo(double rx, double ry, double rotationDegrees, bool large
     const double phi = rotationDegrees * kPi / 180, cp = std::cos(phi), sp = std::sin(phi);
     const double dx = (from.x - p.x) / 2, dy = (from.y - p.y) / 2;
     const double x1 = cp * dx + sp * dy, y1 = -sp * dx + cp * dy;
-    const double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
-    if (lambda > 1) {
-        rx *= std::sqrt(lambda);
-        ry *= std::sqrt(lambda);
+    // Radii too small to reach the end point grow just enough. Computed from their ratio,
+    // which squaring tiny radii would lose to underflow.
+    const double r = std::max(rx, ry), ax = rx / r, ay = ry / r;
+    const double reach = std::hypot(x1 / ax, y1 / ay);
+    if (reach > r) {
+        rx = ax * reach;
+        ry = ay * reach;
     }
     const double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
     const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
@@ -166,6 +196,11 @@ void PathBuilder::ArcTo(double rx, double ry, double rotationDegrees, bool large
     };
     const double theta1 = angle(1, 0, (x1 - cxp) / rx, (y1 - cyp) / ry);
     double delta = angle((x1 - cxp) / rx, (y1 - cyp) / ry, (-x1 - cxp) / rx, (-y1 - cyp) / ry);
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(theta1) ||
+        !std::isfinite(delta)) {
+        LineTo(p);  // radii too small for the arithmetic: the arc degenerates to its chord
+        return;
+    }
     if (!sweep && delta > 0) {
         delta -= 2 * kPi;
     } else if (sweep && delta < 0) {

@@ -16,8 +16,10 @@ struct Subpath {
 
 class PathBuilder {
 public:
-    PathBuilder(const Affine& transform, double tolerance)
-        : m_t(transform), m_tolerance(tolerance) {}
+    // At most `maxPoints` points may be emitted; one more throws InputRefused, as does a point
+    // beyond kMaxPixel.
+    PathBuilder(const Affine& transform, double tolerance, std::size_t maxPoints)
+        : m_t(transform), m_tolerance(tolerance), m_maxPoints(maxPoints) {}
 
     void MoveTo(Point p);
     void LineTo(Point p);
@@ -36,6 +38,7 @@ public:
     void Poly(const std::vector<double>& coordinates, bool closed);
 
     std::vector<Subpath> Take();
+    std::size_t PointCount() const { return m_points; }
 
 private:
     void Emit(Point transformed);
@@ -43,6 +46,8 @@ private:
 
     Affine m_t;
     double m_tolerance;
+    std::size_t m_maxPoints;
+    std::size_t m_points = 0;
     std::vector<Subpath> m_done;
     Subpath m_current;
     Point m_start;        // user space
@@ -51,7 +56,8 @@ private:
     char m_lastCommand = 0;
 };
 
-// Numbers of an attribute such as points="1,2 3 4"; stops at the first non-number.
+// Numbers of an attribute such as points="1,2 3 4"; stops at the first non-number. Throws
+// InputRefused for a number pictool does not accept.
 std::vector<double> ParseNumberList(const std::string& text);
 
 }  // namespace pictool

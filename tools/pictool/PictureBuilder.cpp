@@ -9,6 +9,7 @@
 #include "game/coloring/HalfFloat.h"
 #include "tools/pictool/ColourMerge.h"
 #include "tools/pictool/Polylabel.h"
+#include "tools/pictool/ShapeCopies.h"
 
 namespace pictool {
 namespace {
@@ -36,7 +37,10 @@ public:
     }
 
 private:
-    int Clamp(double t) const { return std::clamp(static_cast<int>(t * m_cells), 0, m_cells - 1); }
+    // Clamped before the conversion, which is undefined for a value outside int.
+    int Clamp(double t) const {
+        return static_cast<int>(std::clamp(t * m_cells, 0.0, static_cast<double>(m_cells - 1)));
+    }
     int m_cells;
     double m_w, m_h;
     std::vector<std::vector<int>> m_buckets;
@@ -132,6 +136,13 @@ std::tuple<long, long, long> KeyOf(const Rgb& c) {
     return {channel(c.r), channel(c.g), channel(c.b)};
 }
 
+std::size_t PointsOf(const std::vector<Contour>& contours) {
+    std::size_t n = 0;
+    for (const Contour& c : contours)
+        n += c.size();
+    return n;
+}
+
 void MergeColours(BuiltPicture& built, int maxColours) {
     std::map<std::tuple<long, long, long>, int> indexOf;
     std::vector<ColourUse> uses;
@@ -166,9 +177,10 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
     std::vector<Box> boxes;
     const std::vector<Contour> canvas{
         {{0, 0}, {doc.width, 0}, {doc.width, doc.height}, {0, doc.height}}};
+    const std::vector<bool> hidden = FillsHiddenByCopies(doc.shapes);
     for (std::size_t i = 0; i < doc.shapes.size(); ++i) {
         const Shape& s = doc.shapes[i];
-        if (!s.filled)
+        if (!s.filled || hidden[i])
             continue;
         std::vector<Contour> contours;
         for (const Subpath& p : s.subpaths) {
@@ -201,6 +213,10 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
     LayerSink lessSink{built.less, doc.width, doc.height, options.maxLayerVertices};
     std::vector<int> stamp(normal.size(), -1);
     std::vector<std::string> names;
+    std::vector<std::size_t> points;
+    for (const std::vector<Contour>& contours : normal)
+        points.push_back(PointsOf(contours));
+    std::size_t cutPoints = 0;
     for (std::size_t k = 0; k < normal.size(); ++k) {
         if (boxes[k].Empty())
             continue;
@@ -213,9 +229,19 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
                     boxes[static_cast<std::size_t>(j)].Overlaps(boxes[k])) {
                     stamp[static_cast<std::size_t>(j)] = static_cast<int>(k);
                     inputs.push_back({&normal[static_cast<std::size_t>(j)], true});
+                    cutPoints += points[static_cast<std::size_t>(j)];
                 }
             }
         });
+        if (inputs.size() > 1)
+            cutPoints += points[k];
+        if (cutPoints > options.maxCutPoints) {
+            throw std::runtime_error(
+                shape.name + ": the shapes overlap too much: cutting them apart takes more than " +
+                std::to_string(options.maxCutPoints) +
+                " outline points through the tessellator; merge or simplify the shapes piled "
+                "over one another");
+        }
         std::vector<Contour> visible =
             inputs.size() == 1 ? normal[k] : Boundary(inputs, Winding::Positive);
         const double luminance =

@@ -26,6 +26,9 @@ struct BuildOptions {
     // Above this many colours the nearest ones are merged (blocks then share a colour number);
     // 0 keeps every colour.
     int maxColours = 0;
+    // Outline points the tessellator may take while cutting each shape by the shapes over it;
+    // a pile of overlapping shapes costs their count squared.
+    std::size_t maxCutPoints = 10000000;
 };
 
 struct BuiltBlock {
@@ -43,7 +46,8 @@ struct BuiltPicture {
     int sourceColours = 0;  // distinct block colours before any merging
 };
 
-// Throws std::runtime_error when a block cannot be stored (more than 65535 vertices).
+// Throws std::runtime_error when a block cannot be stored (more than 65535 vertices) or the
+// cutting would take more than `maxCutPoints`.
 BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options = {});
 
 }  // namespace pictool

@@ -56,9 +56,13 @@ struct Cell {
 Pole PoleOfInaccessibility(const Region& region, double precision) {
     const Box box = BoundsOf({region.outer});
     const double w = box.maxX - box.minX, h = box.maxY - box.minY;
-    const double size = std::min(w, h);
-    if (size <= 0)
+    if (std::min(w, h) <= 0)
         return {{box.minX, box.minY}, 0};
+    // Square cells of the short side, but no more than kMaxStartCells along the long one: a
+    // hair-thin sliver would otherwise start from millions of cells. A wider cell still bounds
+    // what lies in it.
+    constexpr double kMaxStartCells = 256;
+    const double size = std::max(std::min(w, h), std::max(w, h) / kMaxStartCells);
     std::priority_queue<Cell> queue;
     const double half = size / 2;
     for (double x = box.minX; x < box.maxX; x += size) {

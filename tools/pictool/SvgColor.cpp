@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/pictool/SvgNumber.h"
+
 namespace pictool {
 namespace {
 
@@ -100,15 +102,16 @@ std::optional<std::vector<std::string>> Arguments(const std::string& s, const st
 }
 
 std::optional<double> Number(const std::string& a, double percentOf) {
-    char* end = nullptr;
-    const double v = std::strtod(a.c_str(), &end);
-    if (end == a.c_str()) {
+    std::size_t at = 0;
+    const auto v = ReadNumber(a, at);
+    if (!v) {
         return std::nullopt;
     }
-    if (*end == '%') {
-        return v / 100 * percentOf;
+    const std::string unit = a.substr(at);
+    if (unit == "%") {
+        return *v / 100 * percentOf;
     }
-    if (*end != 0 && std::string(end) != "deg") {
+    if (!unit.empty() && unit != "deg") {
         return std::nullopt;
     }
     return v;
@@ -139,9 +142,9 @@ std::optional<Paint> ParseColor(const std::string& raw) {
     }
     if (s[0] == '#') {
         const std::string hex = s.substr(1);
-        if (!std::all_of(hex.begin(), hex.end(),
-                         [](unsigned char c) { return std::isxdigit(c); })) {
-            return std::nullopt;
+        if (hex.size() > 8 || !std::all_of(hex.begin(), hex.end(),
+                                           [](unsigned char c) { return std::isxdigit(c); })) {
+            return std::nullopt;  // longer digit runs would overflow the conversion
         }
         const unsigned v = hex.empty() ? 0 : static_cast<unsigned>(std::stoul(hex, nullptr, 16));
         switch (hex.size()) {

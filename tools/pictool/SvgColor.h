@@ -20,7 +20,8 @@ struct Paint {
     std::string url;   // the id inside url(#id)
 };
 
-// Parses a paint; nullopt when the text is not a paint SVG knows.
+// Parses a paint; nullopt when the text is not a paint SVG knows. A colour argument that is not
+// a finite number (rgb(nan, 0, 0)) throws InputRefused.
 std::optional<Paint> ParsePaint(const std::string& text);
 
 // A colour alone (for stop-color and color); nullopt when it is not one.

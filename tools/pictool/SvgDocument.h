@@ -39,7 +39,9 @@ struct SvgLoadOptions {
     double tolerance = 0.2;  // curve flattening, output pixels
 };
 
-// Throws SvgError for a file that is missing, not XML, or not an SVG.
+// Throws SvgError for a file that is missing, not XML, or not an SVG, and for one that goes
+// past a bound of SvgLimits.h (the message names the element, the attribute and the bound).
+// Shapes repeated exactly above themselves are dropped, with a warning.
 SvgDocument LoadSvg(const std::string& path, const SvgLoadOptions& options = {});
 SvgDocument ParseSvg(const std::string& text, const SvgLoadOptions& options = {});
 
