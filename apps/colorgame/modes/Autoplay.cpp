@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "apps/colorgame/host/AppHost.h"
-#include "apps/colorgame/host/ScreenRecorder.h"
+#include "apps/colorgame/modes/ScreenRecorder.h"
 #include "apps/colorgame/session/GameSession.h"
 #include "apps/sandbox/IdentityNumber.h"
 #include "engine/core/Engine.h"

@@ -6,7 +6,7 @@
 
 #include "apps/colorgame/host/AdBreakNetwork.h"
 #include "apps/colorgame/host/AppHost.h"
-#include "apps/colorgame/host/ScreenRecorder.h"
+#include "apps/colorgame/modes/ScreenRecorder.h"
 #include "apps/colorgame/session/GameSession.h"
 #include "engine/core/Engine.h"
 #include "game/economy/ads/ZelmorAdListener.h"

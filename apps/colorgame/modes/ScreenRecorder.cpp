@@ -1,4 +1,4 @@
-#include "apps/colorgame/host/ScreenRecorder.h"
+#include "apps/colorgame/modes/ScreenRecorder.h"
 
 #include <algorithm>
 #include <cctype>
