@@ -46,4 +46,10 @@ struct BuiltPicture {
 // Throws std::runtime_error when a block cannot be stored (more than 65535 vertices).
 BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options = {});
 
+// The picture files of blocks found another way (from pixels): built.blocks in their order,
+// named by `names` in messages, on a width × height picture. Merges colours as BuildPicture
+// does and fills built.full and built.less. Throws as BuildPicture does.
+void AssembleBlocks(BuiltPicture& built, double width, double height,
+                    const std::vector<std::string>& names, const BuildOptions& options);
+
 }  // namespace pictool
