@@ -14,9 +14,8 @@
 #include "game/coloring/PictureReader.h"
 #include "game/coloring/PictureWriter.h"
 #include "tools/pictool/PictureBuilder.h"
-#include "tools/pictool/RasterPicture.h"
 #include "tools/pictool/Renderer.h"
-#include "tools/pictool/SourceKind.h"
+#include "tools/pictool/SourceBuild.h"
 
 namespace pictool {
 namespace {
@@ -166,27 +165,12 @@ private:
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> m_files;
 };
 
-SourceKind ChosenKind(const Options& o, bool image, const std::function<SourceKind()>& guess) {
-    if (o.mode == "fills") {
-        if (image)
-            throw std::invalid_argument("--mode fills needs an SVG");
-        return SourceKind::FilledShapes;
-    }
-    if (o.mode == "lineart")
-        return image ? SourceKind::LineArtImage : SourceKind::LineArtSvg;
-    if (o.mode == "photo") {
-        if (!image)
-            throw std::invalid_argument("--mode photo needs a PNG or JPEG");
-        return SourceKind::ColourImage;
-    }
-    return guess();
-}
-
-RasterBuildOptions RasterOptionsOf(const Options& o, const BuildOptions& build) {
-    RasterBuildOptions r;
-    r.build = build;
-    if (o.size)
-        r.pictureSize = o.size;
+SourceBuildOptions SourceOptionsOf(const Options& o) {
+    SourceBuildOptions s;
+    s.mode = o.mode;
+    s.size = o.size;
+    s.build.maxColours = o.maxColours;
+    RasterBuildOptions& r = s.raster;
     if (o.maxColours)
         r.maxColours = o.maxColours;
     if (o.minRegion > 0)
@@ -198,7 +182,7 @@ RasterBuildOptions RasterOptionsOf(const Options& o, const BuildOptions& build) 
     if (o.maxRegions > 0)
         r.maxRegions = o.maxRegions;
     r.reference = o.colours;
-    return r;
+    return s;
 }
 
 int Build(const Options& o, std::ostream& out, std::ostream& err) {
@@ -212,46 +196,18 @@ int Build(const Options& o, std::ostream& out, std::ostream& err) {
     }
     const auto started = std::chrono::steady_clock::now();
     const std::string& input = o.positional[0];
-    BuildOptions build;
-    build.maxColours = o.maxColours;
-    const bool isImage = IsRasterImageFile(input);
-    std::optional<SvgDocument> doc;
-    std::optional<RasterImage> image;
-    if (isImage) {
-        image = LoadRasterImage(input);
-    } else {
-        SvgLoadOptions load;
-        if (o.size)
-            load.longSide = o.size;
-        doc = LoadSvg(input, load);
-        for (const std::string& w : doc->warnings)
-            err << "warning: " << w << "\n";
-    }
-    const SourceKind kind = ChosenKind(o, isImage, [&] {
-        return isImage ? KindOfImage(*image) : KindOfSvg(*doc, build.inkLuminance);
-    });
-    if (!o.colours.empty() && kind != SourceKind::LineArtSvg && kind != SourceKind::LineArtImage)
+    const SourceBuildOptions options = SourceOptionsOf(o);
+    const BuildOptions& build = options.build;
+    const RasterBuildOptions& rasterOptions = options.raster;
+    const SourceBuild built = BuildSource(input, options);
+    for (const std::string& w : built.warnings)
+        err << "warning: " << w << "\n";
+    const SourceKind kind = built.kind;
+    const std::optional<RasterPicture>& raster = built.raster;
+    if (!o.colours.empty() && !raster)
         err << "warning: --colours is for line art; " << input << " is built as "
             << SourceKindName(kind) << "\n";
-
-    BuiltPicture filled;
-    std::optional<RasterPicture> raster;
-    const RasterBuildOptions rasterOptions = RasterOptionsOf(o, build);
-    switch (kind) {
-        case SourceKind::FilledShapes:
-            filled = BuildPicture(*doc, build);
-            break;
-        case SourceKind::LineArtSvg:
-            raster = BuildLineArtSvg(std::move(*doc), rasterOptions);
-            break;
-        case SourceKind::LineArtImage:
-            raster = BuildLineArtImage(*image, rasterOptions);
-            break;
-        case SourceKind::ColourImage:
-            raster = BuildColourImage(*image, rasterOptions);
-            break;
-    }
-    const BuiltPicture& picture = raster ? raster->picture : filled;
+    const BuiltPicture& picture = built.Picture();
     if (picture.blocks.empty()) {
         err << "pictool: " << input << " has no filled shapes to colour\n";
         return 1;
@@ -289,12 +245,7 @@ int Build(const Options& o, std::ostream& out, std::ostream& err) {
     WriteBytes(files.Stage(o.code + ".jvg"), PictureWriter::WriteFile(picture.full, write));
     WriteBytes(files.Stage(o.code + "_less.jvg"), PictureWriter::WriteFile(picture.less, write));
     for (const auto& [suffix, side] : {std::pair{"_di.png", 2048}, std::pair{"_line.png", 512}}) {
-        const std::string path = files.Stage(o.code + suffix);
-        if (raster) {
-            WriteRasterLineArt(*raster, side, build.outlineColor, path);
-        } else {
-            RenderLineArt(*doc, picture, side, build.outlineColor, path);
-        }
+        built.WriteLineArt(side, files.Stage(o.code + suffix));
     }
     files.Commit();
     int vertices = 0;

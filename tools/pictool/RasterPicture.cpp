@@ -66,6 +66,8 @@ void LineArt(RasterPicture& built, const RasterImage& page, const RasterBuildOpt
     find.minWidth = options.minRegionWidth / scale;
     const LineArtRegions found = FindLineArtRegions(page, find);
     built.droppedSpecks = found.droppedSpecks;
+    if (found.map.count < 2)
+        throw std::runtime_error("the lines close no area to colour (a silhouette or open lines)");
     clock.Lap("regions");
     std::vector<Rgb> colours;
     if (!options.reference.empty()) {
@@ -85,6 +87,7 @@ void LineArt(RasterPicture& built, const RasterImage& page, const RasterBuildOpt
 
 RasterPicture BuildLineArtSvg(SvgDocument doc, const RasterBuildOptions& options) {
     RasterPicture built;
+    built.outline = options.build.outlineColor;
     Stopwatch clock(built);
     built.width = doc.width;
     built.height = doc.height;
@@ -104,6 +107,7 @@ RasterPicture BuildLineArtSvg(SvgDocument doc, const RasterBuildOptions& options
 
 RasterPicture BuildLineArtImage(const RasterImage& source, const RasterBuildOptions& options) {
     RasterPicture built;
+    built.outline = options.build.outlineColor;
     Stopwatch clock(built);
     const double fit =
         static_cast<double>(options.pictureSize) / std::max(source.width, source.height);
@@ -126,6 +130,7 @@ RasterPicture BuildLineArtImage(const RasterImage& source, const RasterBuildOpti
 
 RasterPicture BuildColourImage(const RasterImage& source, const RasterBuildOptions& options) {
     RasterPicture built;
+    built.outline = options.build.outlineColor;
     Stopwatch clock(built);
     int w = 0, h = 0;
     FitLongSide(source.width, source.height, options.pictureSize, w, h);

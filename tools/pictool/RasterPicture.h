@@ -36,6 +36,7 @@ struct RasterPicture {
     double width = 0, height = 0;    // picture pixels
     int droppedSpecks = 0;           // line art: areas too small to colour, given to neighbours
     int mergedFacets = 0;            // colour images: facets merged into a neighbour
+    Rgb outline{0.18, 0.18, 0.18};   // for block edges no line of the source draws
     std::optional<SvgDocument> svg;  // the line art is this drawing's own
     RasterImage lines;               // or these pixels
     // or, when neither, the blocks' edges
