@@ -241,6 +241,7 @@ int Build(const Options& o, std::ostream& out, std::ostream& err) {
     std::filesystem::create_directories(dir);
     PictureWriteOptions write;
     write.halfVertices = !o.floatVertices;
+    const auto writing = std::chrono::steady_clock::now();
     StagedFiles files(dir);
     WriteBytes(files.Stage(o.code + ".jvg"), PictureWriter::WriteFile(picture.full, write));
     WriteBytes(files.Stage(o.code + "_less.jvg"), PictureWriter::WriteFile(picture.less, write));
@@ -269,7 +270,9 @@ int Build(const Options& o, std::ostream& out, std::ostream& err) {
         out << "stages:";
         for (const auto& [stage, s] : raster->seconds)
             out << " " << stage << " " << s;
-        out << "\n";
+        out << " write "
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - writing).count()
+            << "\n";
     }
     return 0;
 }
