@@ -11,6 +11,8 @@
 #include <optional>
 #include <set>
 
+#include <unistd.h>
+
 #include "game/coloring/PictureReader.h"
 #include "game/coloring/PictureWriter.h"
 #include "tools/pictool/PictureBuilder.h"
@@ -150,7 +152,8 @@ public:
             std::filesystem::remove(staged, ec);
     }
     std::string Stage(const std::string& name) {
-        const std::filesystem::path staged = m_dir / ("." + name + ".tmp");
+        const std::filesystem::path staged =
+            m_dir / ("." + name + "." + std::to_string(getpid()) + ".tmp");
         m_files.emplace_back(staged, m_dir / name);
         return staged.string();
     }
