@@ -161,18 +161,24 @@ TEST_F(RasterBuild, EachKindOfSourceMakesThePictureFilesWithBlocksAFingerCanPick
     struct Case {
         const char* name;
         std::string path;
+        std::vector<std::string> extra;
         const char* source;
         int minBlocks, maxBlocks;
         double smallest;  // picture pixels², the build's floor for this kind
     };
+    const std::string photo = WritePng("photo.png", Photo());
     const Case cases[] = {
-        {"line-art SVG", Write("lines.svg", LineArtSvg()), "line art", 4, 4, 256},
-        {"line-art PNG", WritePng("page.png", LineArtPage()), "line art", 4, 4, 256},
-        {"colour PNG", WritePng("photo.png", Photo()), "colour image", 4, 300, 400},
+        {"line-art SVG", Write("lines.svg", LineArtSvg()), {}, "line art", 4, 4, 256},
+        {"line-art PNG", WritePng("page.png", LineArtPage()), {}, "line art", 4, 4, 256},
+        {"colour PNG", photo, {}, "colour image", 4, 300, 400},
+        {"colour PNG, few regions", photo, {"--max-regions", "3"}, "colour image", 2, 3, 400},
+        {"colour PNG, big facets", photo, {"--min-facet", "20000"}, "colour image", 2, 20, 20000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(Run({"build", c.path, (dir / "out").string(), "--code", "r1"}), 0) << err.str();
+        std::vector<std::string> args = {"build", c.path, (dir / "out").string(), "--code", "r1"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ASSERT_EQ(Run(args), 0) << err.str();
         EXPECT_THAT(out.str(), HasSubstr(std::string("source: ") + c.source + "\n"));
         for (const char* name : {"r1.jvg", "r1_less.jvg", "r1_di.png", "r1_line.png"})
             EXPECT_TRUE(fs::exists(dir / "out" / name)) << name;
