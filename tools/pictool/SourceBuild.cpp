@@ -55,6 +55,12 @@ SourceBuild BuildSource(const std::string& path, const SourceBuildOptions& optio
     result.kind = ChosenKind(options.mode, false, KindOfSvg(doc, options.build.inkLuminance));
     if (result.kind == SourceKind::FilledShapes) {
         result.filled = BuildPicture(doc, options.build);
+        // Fills that leave nothing to colour (all covered by ink) may still draw closed lines.
+        if (result.filled.blocks.empty() && !result.filled.ink.empty() && options.mode.empty()) {
+            result.kind = SourceKind::LineArtSvg;
+            result.raster = BuildLineArtSvg(std::move(doc), raster);
+            return result;
+        }
         result.svg = std::move(doc);
     } else {
         result.raster = BuildLineArtSvg(std::move(doc), raster);
