@@ -69,21 +69,22 @@ const fs::path& LineArtPage() {
     return path;
 }
 
-// Soft gradients, overlapping discs and sensor noise.
+// Soft gradients, hundreds of overlapping shaded discs and sensor noise: more facets than the
+// region budget, so the merging runs to the end.
 const fs::path& Photo() {
     static const fs::path path = [] {
         const int size = 1024;
         std::mt19937 rng(11);
-        std::normal_distribution<double> noise(0, 5);
+        std::normal_distribution<double> noise(0, 8);
         std::uniform_real_distribution<double> u(0, 1);
         struct Disc {
             double x, y, r, c[3];
         };
         std::vector<Disc> discs;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 400; ++i) {
             discs.push_back({u(rng) * size,
                              u(rng) * size,
-                             30 + u(rng) * 140,
+                             8 + u(rng) * 50,
                              {u(rng) * 255, u(rng) * 255, u(rng) * 255}});
         }
         platform::Image image;
