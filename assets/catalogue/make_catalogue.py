@@ -705,7 +705,11 @@ def build(pictool):
     manifest = []
     for k, e in enumerate(entries):
         code = e["code"]
-        run = subprocess.run([pictool, "build", os.path.join(HERE, e["svg"]), OUT_DIR, "--code", code], capture_output=True, text=True)
+        args = [pictool, "build", os.path.join(HERE, e["svg"]), OUT_DIR, "--code", code]
+        if "colours" in e:
+            # Line art coloured after a coloured version of the same drawing.
+            args += ["--colours", os.path.join(HERE, e["colours"])]
+        run = subprocess.run(args, capture_output=True, text=True)
         if run.returncode != 0:
             print("skipped %s: %s" % (code, run.stderr.strip()), file=sys.stderr)
             continue
@@ -725,6 +729,7 @@ def build(pictool):
             "di": "pictures/%s_di.png" % code,
             "line": "pictures/%s_line.png" % code,
             "svg": e["svg"],
+            **({"colours": e["colours"]} if "colours" in e else {}),
             "source": e["source"],
             "licence": e["licence"],
         }

@@ -103,8 +103,8 @@ struct LayerSink {
     }
 };
 
-void StartHead(SvgHead& head, const SvgDocument& doc, const BuildOptions& options) {
-    head.svgSize = engine::Vector2(static_cast<float>(doc.width), static_cast<float>(doc.height));
+void StartHead(SvgHead& head, double width, double height, const BuildOptions& options) {
+    head.svgSize = engine::Vector2(static_cast<float>(width), static_cast<float>(height));
     // An empty line layer carries the outline colour.
     head.heads.push_back("line");
     SvgHeadInfo& line = head.headsDict["line"];
@@ -168,8 +168,6 @@ void MergeColours(BuiltPicture& built, int maxColours) {
 
 BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
     BuiltPicture built;
-    StartHead(built.full, doc, options);
-    StartHead(built.less, doc, options);
 
     // Each filled shape under its own fill rule, as contours of winding one.
     std::vector<int> filled;
@@ -209,8 +207,6 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
             grid.Add(static_cast<int>(k), boxes[k]);
     }
 
-    LayerSink fullSink{built.full, doc.width, doc.height, options.maxLayerVertices};
-    LayerSink lessSink{built.less, doc.width, doc.height, options.maxLayerVertices};
     std::vector<int> stamp(normal.size(), -1);
     std::vector<std::string> names;
     std::vector<std::size_t> points;
@@ -262,6 +258,16 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
         }
     }
 
+    AssembleBlocks(built, doc.width, doc.height, names, options);
+    return built;
+}
+
+void AssembleBlocks(BuiltPicture& built, double width, double height,
+                    const std::vector<std::string>& names, const BuildOptions& options) {
+    StartHead(built.full, width, height, options);
+    StartHead(built.less, width, height, options);
+    LayerSink fullSink{built.full, width, height, options.maxLayerVertices};
+    LayerSink lessSink{built.less, width, height, options.maxLayerVertices};
     MergeColours(built, options.maxColours);
     for (std::size_t i = 0; i < built.blocks.size(); ++i) {
         const BuiltBlock& block = built.blocks[i];
@@ -272,7 +278,6 @@ BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options) {
             reduced = Triangulate(block.region);
         lessSink.Add(reduced, pole, block.color, names[i]);
     }
-    return built;
 }
 
 }  // namespace pictool

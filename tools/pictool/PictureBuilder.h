@@ -50,4 +50,10 @@ struct BuiltPicture {
 // cutting would take more than `maxCutPoints`.
 BuiltPicture BuildPicture(const SvgDocument& doc, const BuildOptions& options = {});
 
+// The picture files of blocks found another way (from pixels): built.blocks in their order,
+// named by `names` in messages, on a width × height picture. Merges colours as BuildPicture
+// does and fills built.full and built.less. Throws as BuildPicture does.
+void AssembleBlocks(BuiltPicture& built, double width, double height,
+                    const std::vector<std::string>& names, const BuildOptions& options);
+
 }  // namespace pictool

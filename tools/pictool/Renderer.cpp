@@ -281,6 +281,43 @@ void RenderLineArt(const SvgDocument& doc, const BuiltPicture& picture, int long
     canvas.SaveLineArt(pngPath);
 }
 
+void RenderImageLineArt(const RasterImage& lines, int longSide, const std::string& pngPath) {
+    Canvas canvas(lines.width, lines.height, longSide);
+    std::unique_ptr<cairo_surface_t, SurfaceFree> image(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, lines.width, lines.height));
+    cairo_surface_flush(image.get());
+    const int stride = cairo_image_surface_get_stride(image.get());
+    unsigned char* data = cairo_image_surface_get_data(image.get());
+    for (int y = 0; y < lines.height; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < lines.width; ++x) {
+            const std::uint8_t* p = &lines.rgb[lines.Index(x, y)];
+            row[x] = (static_cast<std::uint32_t>(p[0]) << 16) |
+                     (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+        }
+    }
+    cairo_surface_mark_dirty(image.get());
+    cairo_t* cr = canvas.cr.get();
+    cairo_set_source_surface(cr, image.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    canvas.SaveLineArt(pngPath);
+}
+
+void RenderEdgeLineArt(const BuiltPicture& picture, double width, double height, int longSide,
+                       const Rgb& outline, double lineWidth, const std::string& pngPath) {
+    Canvas canvas(width, height, longSide);
+    cairo_t* cr = canvas.cr.get();
+    cairo_set_line_width(cr, std::max(lineWidth, 1.0 / canvas.scale));
+    cairo_set_source_rgb(cr, outline.r, outline.g, outline.b);
+    for (const BuiltBlock& block : picture.blocks)
+        AddRegion(cr, block.region);
+    cairo_stroke(cr);
+    canvas.SaveLineArt(pngPath);
+}
+
 void RenderPainted(const SvgHead& picture, int longSide, const std::string& pngPath,
                    const std::string& baseImagePath) {
     Canvas canvas(picture.svgSize.x, picture.svgSize.y, longSide);

@@ -14,6 +14,7 @@
 #include "game/coloring/PictureReader.h"
 #include "platform/image/ImageCodecs.h"
 #include "tools/pictool/PictureBuilder.h"
+#include "tools/pictool/SourceBuild.h"
 
 namespace pictool {
 namespace {
@@ -283,8 +284,14 @@ TEST(Catalogue, SmallPicturesMatchAFreshBuildOfTheirSources) {
         if (item["blockCount"].get<int>() > 60)
             continue;
         SCOPED_TRACE(item["code"].get<std::string>());
-        const BuiltPicture built =
-            BuildPicture(LoadSvg((root / item["svg"].get<std::string>()).string()));
+        // Built as pictool build builds it: filled shapes, or line art coloured after its
+        // coloured version when the entry names one.
+        SourceBuildOptions options;
+        if (item.contains("colours"))
+            options.raster.reference = (root / item["colours"].get<std::string>()).string();
+        const SourceBuild source =
+            BuildSource((root / item["svg"].get<std::string>()).string(), options);
+        const BuiltPicture& built = source.Picture();
         const auto read = PictureReader::ReadFile(ReadAll(root / item["jvg"].get<std::string>()));
         ASSERT_EQ(read->heads, built.full.heads);
         for (const std::string& name : built.full.blocks) {
