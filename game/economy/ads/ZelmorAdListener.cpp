@@ -1,11 +1,13 @@
 #include "game/economy/ads/ZelmorAdListener.h"
 
 #include "engine/core/Engine.h"
+#include "game/account/tips/TipsVideoPanel.h"
 #include "game/economy/CZelmor.h"
 #include "game/framework/config/EnumName.h"
 #include "game/framework/config/GlobalEnumNames.h"
 #include "game/framework/config/PathConfig.h"
 #include "game/net/protocol/ServiceForms.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -47,6 +49,10 @@ void ZelmorAdListener::OnRewardedCompleted(int adType,
 
 void ZelmorAdListener::OnRewardedFailed(int, int code) {
     CZelmor::Instance().rewardFailed(code);
+    // The player asked for a video that did not come: the waiting bar ends in its toast.
+    if (UIManager* ui = UIManager::Existing()) {
+        ui->OpenPanel<TipsVideoPanel>();
+    }
 }
 
 void ZelmorAdListener::OnRewardedClosedEarly(int adType) {

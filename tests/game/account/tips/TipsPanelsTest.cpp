@@ -8,7 +8,9 @@
 #include "engine/ui/UI.h"
 #include "game/account/tips/Tips.h"
 #include "game/economy/CZelmor.h"
+#include "game/economy/ads/ZelmorAdListener.h"
 #include "game/ui/UI.h"
+#include "platform/headless/ScriptedAdNetwork.h"
 #include "tests/support/WidgetTap.h"
 
 namespace {
@@ -151,9 +153,13 @@ TEST_F(TipsPanelsTest, DialogShowsTheReadyNativeAdAndLoadsTheNextWhenItCloses) {
     EXPECT_EQ(zelmor->calls, std::vector<std::string>({"show", "hide", "load"}));
 }
 
-TEST_F(TipsPanelsTest, VideoNotReadyFillsForFivePointOneSecondsThenToasts) {
-    TipsVideoPanel* panel = ui->OpenPanel<TipsVideoPanel>();
+TEST_F(TipsPanelsTest, AVideoThatFailsToLoadFillsTheBarForFivePointOneSecondsThenToasts) {
+    ZelmorAdListener listener;
+    listener.OnRewardedFailed(static_cast<int>(GlobalEnum::AdsType::PassLevel),
+                              platform::ScriptedAdNetwork::kNoFill);
     Frame();
+    TipsVideoPanel* panel = ui->GetPanel<TipsVideoPanel>();
+    ASSERT_TRUE(panel && ui->IsOpen(panel));
     auto* ctrl = dynamic_cast<TipsVideoPanelCtrl*>(panel->mCtrlBase.Get());
     ASSERT_NE(ctrl, nullptr);
     EXPECT_NEAR(ctrl->SliderPlanVideo->value(), 0.0f, 0.01f);
