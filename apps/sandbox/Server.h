@@ -34,6 +34,8 @@ struct ServerOptions {
     Clock clock = SystemClock();
     // The bearer token rotates after this many signed requests (0: never).
     int tokenRotateEvery = 50;
+    // A login's token lifetime and the grace of a rotated-out token.
+    TokenTimes tokenTimes;
     // Threads kept for connections; more start while every one is busy, up to the connection
     // limit of `httpLimits`.
     int threads = 8;

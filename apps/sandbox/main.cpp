@@ -4,6 +4,7 @@
 //                     [--tls-cert FILE --tls-key FILE] [--ad-key-file FILE]
 //                     [--max-headers N] [--max-header-bytes N] [--head-timeout-ms N]
 //                     [--body-timeout-ms N] [--max-connections N] [--max-connections-per-address N]
+//                     [--token-lifetime SECONDS] [--token-grace SECONDS]
 //   colorgame-sandbox --db FILE --check-ledger
 #include <chrono>
 #include <csignal>
@@ -28,7 +29,8 @@ int Usage() {
                  "         [--admin] [--log] [--tls-cert FILE --tls-key FILE]\n"
                  "         [--ad-key-file FILE] [--max-headers N] [--max-header-bytes N]\n"
                  "         [--head-timeout-ms N] [--body-timeout-ms N] [--max-connections N]\n"
-                 "         [--max-connections-per-address N]\n"
+                 "         [--max-connections-per-address N] [--token-lifetime SECONDS]\n"
+                 "         [--token-grace SECONDS]\n"
                  "       colorgame-sandbox --db FILE --check-ledger\n";
     return 2;
 }
@@ -121,6 +123,13 @@ int main(int argc, char** argv) {
             if (!ToInt(value(), limits.maxConnectionsPerAddress) ||
                 limits.maxConnectionsPerAddress < 1)
                 return Usage();
+        } else if (arg == "--token-lifetime" || arg == "--token-grace") {
+            int seconds = 0;
+            if (!ToInt(value(), seconds) || seconds < 1)
+                return Usage();
+            (arg == "--token-lifetime" ? options.tokenTimes.lifetime
+                                       : options.tokenTimes.previousGrace) =
+                std::chrono::seconds(seconds);
         } else if (arg == "--assets") {
             options.assetsDir = value();
         } else if (arg == "--catalogue") {
