@@ -82,7 +82,7 @@ void ConnectionPool::Work(std::size_t id) {
         lock.lock();
         ++m_idle;
         // Threads beyond the resident ones leave when the queue has run dry.
-        if (m_tasks.empty() && m_threads.size() - m_ended.size() > m_resident && !m_stopping) {
+        if (!m_stopping && m_tasks.empty() && m_threads.size() - m_ended.size() > m_resident) {
             break;
         }
     }

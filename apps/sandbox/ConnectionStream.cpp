@@ -60,6 +60,12 @@ ConnectionStream::Millis ConnectionStream::ReadWait() const {
 
 ssize_t ConnectionStream::Fill() {
     for (;;) {
+        // Checked before reading too: a client that keeps a little data always waiting would
+        // otherwise never meet its deadline.
+        if (m_phase != Phase::Idle && Clock::now() >= m_deadline) {
+            Refuse(kTooSlow);
+            return -1;
+        }
         const TransportIo io = m_transport.Recv(m_buffer.data(), m_buffer.size());
         if (io.bytes >= 0) {
             m_begin = 0;
@@ -67,10 +73,9 @@ ssize_t ConnectionStream::Fill() {
             m_failed = m_failed || io.bytes == 0;
             return io.bytes;
         }
-        if (!AwaitSocket(m_transport.Socket(), io.wait, ReadWait())) {
-            if (m_phase != Phase::Idle && Clock::now() >= m_deadline) {
-                Refuse(kTooSlow);
-            }
+        if (!AwaitSocket(m_transport.Socket(), io.wait, ReadWait()) &&
+            (m_phase == Phase::Idle || Clock::now() < m_deadline)) {
+            // Quiet for the library's whole read timeout, or the connection failed.
             m_failed = true;
             return -1;
         }
