@@ -20,10 +20,11 @@ RouteHandler Signed(ServerContext& context, SignedHandler handler) {
             return;
         }
         const std::string token = authorization.substr(prefix.size());
-        const auto session = context.store.FindSession(token);
+        const auto session = context.store.FindSession(token, context.options.tokenTimes);
         if (!session) {
             Answer(res, SandboxCode::BadToken, "登录已失效，请重新登录");
-            context.Log(req.method + " " + req.path + " refused: unknown token " + Redact(token));
+            context.Log(req.method + " " + req.path + " refused: unknown or expired token " +
+                        Redact(token));
             return;
         }
         const std::string nonce = req.get_header_value(NetHeader::nonce);

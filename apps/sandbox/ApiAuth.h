@@ -1,7 +1,8 @@
 #pragma once
-// The check in front of every signed game API path: the bearer token names a session, the
-// "sg" header must be the MD5 signature over nonce, timestamp, the decoded query and the
-// session's signing key, and "pn" must be the game's package. Accepted calls count towards the
+// The check in front of every signed game API path: the bearer token names a live session (not
+// past its lifetime; a rotated-out token only within its grace), the "sg" header must be the MD5
+// signature over nonce, timestamp, the decoded query and the session's signing key, and "pn"
+// must be the game's package. Accepted calls count towards the
 // token's rotation; a rotated token goes back in "tk".
 
 #include <cstdint>

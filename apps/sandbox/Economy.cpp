@@ -127,8 +127,9 @@ const RatioGear& CurrentGear(const EconomyRules& rules, std::int64_t withdrawals
         .ratioGears[static_cast<std::size_t>(std::clamp<std::int64_t>(withdrawals, 0, last))];
 }
 
-float CoinsToYuan(std::int64_t coins) {
-    return static_cast<float>(static_cast<double>(coins) / static_cast<double>(kCoinsPerYuan));
+double CoinsToYuan(std::int64_t coins) {
+    // One correctly rounded division: a product with 0.0001 would miss the nearest double.
+    return static_cast<double>(coins) / static_cast<double>(kCoinsPerYuan);
 }
 
 }  // namespace sandbox

@@ -116,7 +116,7 @@ struct EconomyRules {
         {"tuse_ExtraReward2", "涂色礼物", "3005", 1, 3000, 10000, 10, 0, {}},
     };
     std::vector<WithdrawRecords> withdrawOptions{
-        {"4001", "0.3元", 0.3f, "新人专享", 1, 1, 0},
+        {"4001", "0.3元", 0.3, "新人专享", 1, 1, 0},
         {"4002", "1元", 1.0f, "每日可提", 1, 0, 0},
         {"4003", "5元", 5.0f, "每日可提", 1, 0, 0},
     };
@@ -151,7 +151,8 @@ std::int64_t SceneCoins(int amount, int unitsPerYuan);
 // The gear a player is on after `withdrawals` successful withdrawals.
 const RatioGear& CurrentGear(const EconomyRules& rules, std::int64_t withdrawals);
 
-// "0.30" style yuan text and the float the answer records carry.
-float CoinsToYuan(std::int64_t coins);
+// The yuan of an amount in coins, as the answer records carry it: the double nearest to the exact
+// decimal, which JSON writes back as that decimal (3000 coins: 0.3, 12500: 1.25).
+double CoinsToYuan(std::int64_t coins);
 
 }  // namespace sandbox

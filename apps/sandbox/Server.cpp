@@ -9,6 +9,7 @@
 
 #include <sys/socket.h>
 
+#include "apps/sandbox/GuardedServer.h"
 #include "apps/sandbox/HttpUtil.h"
 #include "apps/sandbox/ServerContext.h"
 #include "game/net/protocol/NetUrl.h"
@@ -157,19 +158,19 @@ int Server::Start(int port) {
     }
     auto& context = impl.context;
     if (context.tls) {
-        impl.http = std::make_unique<httplib::SSLServer>(context.options.tlsCertFile.c_str(),
-                                                         context.options.tlsKeyFile.c_str());
+        impl.http = std::make_unique<GuardedServer<httplib::SSLServer>>(
+            context.options.httpLimits, context.options.tlsCertFile.c_str(),
+            context.options.tlsKeyFile.c_str());
         if (!impl.http->is_valid()) {
             impl.http.reset();
             throw std::runtime_error("sandbox TLS certificate or key cannot be used");
         }
     } else {
-        impl.http = std::make_unique<httplib::Server>();
+        impl.http = std::make_unique<GuardedServer<httplib::Server>>(context.options.httpLimits);
     }
     auto& http = *impl.http;
-    const int threads = std::max(1, context.options.threads);
-    http.new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<size_t>(threads));
+    http.new_task_queue = [&context] {
+        return NewConnectionQueue(context.options.httpLimits, context.options.threads);
     };
     http.set_keep_alive_max_count(1000);
     // Stop() waits for idle kept-alive connections to time out; keep that wait short.

@@ -11,6 +11,7 @@
 #include "apps/sandbox/Clock.h"
 #include "apps/sandbox/Economy.h"
 #include "apps/sandbox/Faults.h"
+#include "apps/sandbox/HttpLimits.h"
 #include "apps/sandbox/Store.h"
 #include "game/framework/config/DeploymentSettings.h"
 
@@ -33,7 +34,12 @@ struct ServerOptions {
     Clock clock = SystemClock();
     // The bearer token rotates after this many signed requests (0: never).
     int tokenRotateEvery = 50;
+    // A login's token lifetime and the grace of a rotated-out token.
+    TokenTimes tokenTimes;
+    // Threads kept for connections; more start while every one is busy, up to the connection
+    // limit of `httpLimits`.
     int threads = 8;
+    HttpLimits httpLimits;
     // "/sandbox/admin/faults" accepts fault settings over HTTP.
     bool adminEndpoint = false;
     // Both set: serve HTTPS with this certificate and key (PEM files).

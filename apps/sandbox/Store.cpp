@@ -27,7 +27,8 @@ CREATE TABLE IF NOT EXISTS sessions(
   prev_token_hash TEXT UNIQUE,
   sign_key TEXT NOT NULL,
   uses INTEGER NOT NULL DEFAULT 0,
-  created_at INTEGER NOT NULL);
+  created_at INTEGER NOT NULL,
+  rotated_at INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS tickets(
   ticket_hash TEXT PRIMARY KEY,
   user_id INTEGER NOT NULL REFERENCES users(id),
@@ -135,6 +136,17 @@ Store::Store(Database& db, const EconomyRules& rules, Clock clock,
 void Store::CreateSchema() {
     auto lock = m_db.Acquire();
     m_db.Exec(kSchema);
+    UpgradeSchema();
+}
+
+void Store::UpgradeSchema() {
+    auto columns = m_db.Prepare("SELECT name FROM pragma_table_info('sessions')");
+    while (columns.Step()) {
+        if (columns.Text(0) == "rotated_at") {
+            return;
+        }
+    }
+    m_db.Exec("ALTER TABLE sessions ADD COLUMN rotated_at INTEGER NOT NULL DEFAULT 0");
 }
 
 std::int64_t Store::Now() const {
@@ -244,17 +256,25 @@ BindOutcome Store::Bind(std::int64_t userId, std::string_view account) {
     return outcome;
 }
 
-std::optional<SessionInfo> Store::FindSession(std::string_view token) {
+std::optional<SessionInfo> Store::FindSession(std::string_view token, const TokenTimes& times) {
     auto lock = m_db.Acquire();
     const std::string digest = Digest(token);
     auto find = m_db.Prepare(
-        "SELECT user_id, sign_key, token_hash = ?1 FROM sessions "
+        "SELECT user_id, sign_key, token_hash = ?1, created_at, rotated_at FROM sessions "
         "WHERE token_hash = ?1 OR prev_token_hash = ?1");
     find.Bind(1, digest);
     if (!find.Step()) {
         return std::nullopt;
     }
-    return SessionInfo{find.Int(0), find.Text(1), find.Int(2) == 0};
+    const SessionInfo session{find.Int(0), find.Text(1), find.Int(2) == 0};
+    const std::int64_t now = Now();
+    if (now - find.Int(3) >= times.lifetime.count()) {
+        return std::nullopt;
+    }
+    if (session.previousToken && now - find.Int(4) >= times.previousGrace.count()) {
+        return std::nullopt;
+    }
+    return session;
 }
 
 std::optional<std::string> Store::CountUse(std::string_view token, int rotateEvery) {
@@ -270,9 +290,9 @@ std::optional<std::string> Store::CountUse(std::string_view token, int rotateEve
         if (uses.Step() && uses.Int(0) >= rotateEvery) {
             rotated = RandomToken();
             auto rotate = m_db.Prepare(
-                "UPDATE sessions SET prev_token_hash = token_hash, token_hash = ?2, uses = 0 "
-                "WHERE token_hash = ?1");
-            rotate.Bind(1, digest).Bind(2, Digest(*rotated)).Run();
+                "UPDATE sessions SET prev_token_hash = token_hash, token_hash = ?2, uses = 0, "
+                "rotated_at = ?3 WHERE token_hash = ?1");
+            rotate.Bind(1, digest).Bind(2, Digest(*rotated)).Bind(3, Now()).Run();
         }
     }
     tx.Commit();

@@ -5,6 +5,7 @@
 // balance change, eCPM confirmations keyed by transaction id, scene reward claims, the piggy
 // bank's frozen coins and the counters. Safe to call from several threads.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,10 +26,18 @@ struct LoginGrant {
     std::string stHeader;  // signing key pieces, sent once in "st"
 };
 
+// How long the bearer token of a login is good for, counted from the login (rotations do not
+// extend it), and how long a token rotated out is still accepted, for requests that left before
+// its successor arrived. Past either the token is refused like an unknown one.
+struct TokenTimes {
+    std::chrono::seconds lifetime = std::chrono::hours(24 * 7);
+    std::chrono::seconds previousGrace = std::chrono::seconds(60);
+};
+
 struct SessionInfo {
     std::int64_t userId = 0;
     std::string signingKey;      // the Base64 form the client signs with
-    bool previousToken = false;  // the token was rotated out but is still accepted once more
+    bool previousToken = false;  // the token was rotated out but is still within its grace
 };
 
 struct BindOutcome {
@@ -81,7 +90,8 @@ public:
     std::optional<LoginGrant> LoginWithTicket(std::string_view ticket);
     BindOutcome Bind(std::int64_t userId, std::string_view account);
 
-    std::optional<SessionInfo> FindSession(std::string_view token);
+    // The live session of the token: its current one, or the one before within the grace.
+    std::optional<SessionInfo> FindSession(std::string_view token, const TokenTimes& times);
     // Counts a signed request made with the current token; returns the new token when the
     // session rotated (every `rotateEvery` uses; 0 never rotates).
     std::optional<std::string> CountUse(std::string_view token, int rotateEvery);
@@ -121,6 +131,8 @@ public:
 
 private:
     void CreateSchema();
+    // Adds the columns a database file of an earlier version lacks.
+    void UpgradeSchema();
     std::int64_t Now() const;
     std::string Today() const;
     std::int64_t CreateUser(std::string_view column, std::string_view value);

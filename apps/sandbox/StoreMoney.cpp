@@ -1,6 +1,7 @@
 // The money side of the store: every credit and withdrawal writes its ledger row and the balance
 // change in one transaction.
 #include <algorithm>
+#include <cmath>
 
 #include "apps/sandbox/Store.h"
 #include "game/net/protocol/WebRet.h"
@@ -56,8 +57,8 @@ UserAccountInfo Store::AccountInfo(std::int64_t userId) {
     info.cashTotal = CoinsToYuan(balance);
     info.cashWithdrawAvailable = CoinsToYuan(balance);
     info.coinTotal = static_cast<int>(std::min<std::int64_t>(balance, INT32_MAX));
-    info.coinFreezeYesterday = static_cast<float>(frozenBefore);
-    info.coinFreezeToday = static_cast<float>(frozenToday);
+    info.coinFreezeYesterday = static_cast<double>(frozenBefore);
+    info.coinFreezeToday = static_cast<double>(frozenToday);
     info.coinFreezeYesterdayRmb = CoinsToYuan(frozenBefore);
     info.coinFreezeTodayRmb = CoinsToYuan(frozenToday);
     return info;
@@ -208,7 +209,7 @@ WithdrawOutcome Store::WithdrawOption(std::int64_t userId, std::string_view with
     for (const auto& option : m_rules.withdrawOptions) {
         if (option.withdrawCode == withdrawCode) {
             const auto coins = static_cast<std::int64_t>(
-                static_cast<double>(option.withdrawAmount) * kCoinsPerYuan + 0.5);
+                std::llround(option.withdrawAmount * static_cast<double>(kCoinsPerYuan)));
             return Withdraw(userId, coins, false, withdrawCode, &option, requestId);
         }
     }

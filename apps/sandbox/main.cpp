@@ -2,7 +2,11 @@
 //   colorgame-sandbox --db FILE --port N [--assets DIR] [--catalogue DIR] [--settings FILE]
 //                     [--economy FILE] [--threads N] [--rotate N] [--admin] [--log]
 //                     [--tls-cert FILE --tls-key FILE] [--ad-key-file FILE]
+//                     [--max-headers N] [--max-header-bytes N] [--head-timeout-ms N]
+//                     [--body-timeout-ms N] [--max-connections N] [--max-connections-per-address N]
+//                     [--token-lifetime SECONDS] [--token-grace SECONDS]
 //   colorgame-sandbox --db FILE --check-ledger
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +27,10 @@ int Usage() {
     std::cerr << "usage: colorgame-sandbox --db FILE --port N [--assets DIR] [--catalogue DIR]\n"
                  "         [--settings FILE] [--economy FILE] [--threads N] [--rotate N]\n"
                  "         [--admin] [--log] [--tls-cert FILE --tls-key FILE]\n"
-                 "         [--ad-key-file FILE]\n"
+                 "         [--ad-key-file FILE] [--max-headers N] [--max-header-bytes N]\n"
+                 "         [--head-timeout-ms N] [--body-timeout-ms N] [--max-connections N]\n"
+                 "         [--max-connections-per-address N] [--token-lifetime SECONDS]\n"
+                 "         [--token-grace SECONDS]\n"
                  "       colorgame-sandbox --db FILE --check-ledger\n";
     return 2;
 }
@@ -69,6 +76,7 @@ int main(int argc, char** argv) {
     sandbox::ServerOptions options = sandbox::RepositoryOptions(root);
     options.database = "";
     options.threads = 64;
+    sandbox::HttpLimits& limits = options.httpLimits;
     int port = kDefaultPort;
     bool checkLedger = false;
     for (int i = 1; i < argc; ++i) {
@@ -94,6 +102,34 @@ int main(int argc, char** argv) {
         } else if (arg == "--rotate") {
             if (!ToInt(value(), options.tokenRotateEvery) || options.tokenRotateEvery < 0)
                 return Usage();
+        } else if (arg == "--max-headers") {
+            if (!ToInt(value(), limits.maxHeaderCount) || limits.maxHeaderCount < 1)
+                return Usage();
+        } else if (arg == "--max-header-bytes") {
+            int bytes = 0;
+            if (!ToInt(value(), bytes) || bytes < 256)
+                return Usage();
+            limits.maxHeaderBytes = static_cast<std::size_t>(bytes);
+        } else if (arg == "--head-timeout-ms" || arg == "--body-timeout-ms") {
+            int ms = 0;
+            if (!ToInt(value(), ms) || ms < 1)
+                return Usage();
+            (arg == "--head-timeout-ms" ? limits.headTimeout : limits.bodyTimeout) =
+                std::chrono::milliseconds(ms);
+        } else if (arg == "--max-connections") {
+            if (!ToInt(value(), limits.maxConnections) || limits.maxConnections < 1)
+                return Usage();
+        } else if (arg == "--max-connections-per-address") {
+            if (!ToInt(value(), limits.maxConnectionsPerAddress) ||
+                limits.maxConnectionsPerAddress < 1)
+                return Usage();
+        } else if (arg == "--token-lifetime" || arg == "--token-grace") {
+            int seconds = 0;
+            if (!ToInt(value(), seconds) || seconds < 1)
+                return Usage();
+            (arg == "--token-lifetime" ? options.tokenTimes.lifetime
+                                       : options.tokenTimes.previousGrace) =
+                std::chrono::seconds(seconds);
         } else if (arg == "--assets") {
             options.assetsDir = value();
         } else if (arg == "--catalogue") {

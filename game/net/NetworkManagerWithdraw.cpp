@@ -31,8 +31,8 @@ constexpr const char* kRequestId = "requestId";
 
 // What the single withdrawal's answer handler gets with its answer.
 struct SingleWithdrawParam {
-    int index = 0;     // the option's sequence
-    float amount = 0;  // the option's amount in yuan
+    int index = 0;      // the option's sequence
+    double amount = 0;  // the option's amount in yuan
 };
 
 std::string RecordsText(const webRet& wrj) {

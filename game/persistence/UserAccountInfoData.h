@@ -7,8 +7,8 @@
 class UserAccountInfoData {
 public:
     // Withdrawable balance in yuan.
-    float& userAmount() { return m_UserAccountInfo.cashWithdrawAvailable; }
-    float userAmount() const { return m_UserAccountInfo.cashWithdrawAvailable; }
+    double& userAmount() { return m_UserAccountInfo.cashWithdrawAvailable; }
+    double userAmount() const { return m_UserAccountInfo.cashWithdrawAvailable; }
     int userCoinsNum() const { return m_UserAccountInfo.coinTotal; }
     float userYestodayPiggyNum() const { return m_UserAccountInfo.coinFreezeYesterday; }
     float userTodayPiggyNum() const { return m_UserAccountInfo.coinFreezeToday; }

@@ -296,7 +296,7 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
         page.current = 1;
         for (int i = 0; i < total && i < page.size; ++i) {
             Record r;
-            r.cashAmount = i % 3 == 0 ? 0.3f : (i % 3 == 1 ? 1.0f : 12.5f);
+            r.cashAmount = i % 3 == 0 ? 0.3 : (i % 3 == 1 ? 1.0 : 12.5);
             r.dateTimes = Format("2026-12-{0:D2} 1{1}:{2:D2}:00", 25 - i % 20, i % 10, i % 60);
             r.transferFlag = i % 4 == 0 ? "0" : "1";
             page.records.push_back(r);

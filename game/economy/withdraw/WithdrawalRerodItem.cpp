@@ -44,7 +44,9 @@ void WithdrawalRerodItem::OnInit(const Record& record) {
         text->SetText(record.dateTimes);
     }
     if (auto* text = GoldText.Get()) {
-        text->SetText(Format("{0}", record.cashAmount) + "元");
+        // The default number text of the single-precision figure, as the row has always shown
+        // it (the record holds a double).
+        text->SetText(Format("{0}", static_cast<float>(record.cashAmount)) + "元");
     }
 }
 

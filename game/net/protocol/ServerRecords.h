@@ -35,17 +35,18 @@ struct UserInfoRecords {
 GAME_RECORD(UserInfoRecords, nickname, headImgUrl, city, province, country, sex, invitationCode,
             referrer, openId, id)
 
-// Amounts in yuan, coins in ten-thousandths of a yuan.
+// Amounts in yuan, coins in ten-thousandths of a yuan. Money is held in double: the server writes
+// exact decimals (0.3), which a float would read back as 0.30000001192092896.
 struct UserAccountInfo {
-    float cashWithdraw = 0;
-    float cashWithdrawFreeze = 0;
-    float cashTotal = 0;
+    double cashWithdraw = 0;
+    double cashWithdrawFreeze = 0;
+    double cashTotal = 0;
     int coinTotal = 0;
-    float coinFreezeYesterday = 0;
-    float coinFreezeToday = 0;
-    float cashWithdrawAvailable = 0;
-    float coinFreezeYesterdayRmb = 0;
-    float coinFreezeTodayRmb = 0;
+    double coinFreezeYesterday = 0;
+    double coinFreezeToday = 0;
+    double cashWithdrawAvailable = 0;
+    double coinFreezeYesterdayRmb = 0;
+    double coinFreezeTodayRmb = 0;
 };
 GAME_RECORD(UserAccountInfo, cashWithdraw, cashWithdrawFreeze, cashTotal, coinTotal,
             coinFreezeYesterday, coinFreezeToday, cashWithdrawAvailable, coinFreezeYesterdayRmb,
@@ -94,11 +95,11 @@ GAME_RECORD(TimeEightieth, times)
 
 // `SceneList`, the scene strategy entry, is the framework's (game/framework/utils/SceneList.h).
 
-// Withdrawal.
+// Withdrawal. Amounts in yuan, held in double as the account's are.
 struct WithdrawRecords {
     std::string withdrawCode;
     std::string withdrawName;
-    float withdrawAmount = 0;  // yuan
+    double withdrawAmount = 0;  // yuan
     std::string withdrawConditionName;
     int dayLimit = 0;
     int lifeLimit = 0;
@@ -109,7 +110,7 @@ GAME_RECORD(WithdrawRecords, withdrawCode, withdrawName, withdrawAmount, withdra
 
 struct Record {
     std::string bizDate;
-    float cashAmount = 0;  // yuan
+    double cashAmount = 0;  // yuan
     std::string transferStatusDesc;
     std::string remark;
     std::string dateTimes;
@@ -128,7 +129,7 @@ GAME_RECORD(Withdrawals, records, size, current, pages, total)
 
 struct WithdrawPlayList {
     std::string userName;
-    float cashAmount = 0;
+    double cashAmount = 0;  // yuan
 };
 GAME_RECORD(WithdrawPlayList, userName, cashAmount)
 

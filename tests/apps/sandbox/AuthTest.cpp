@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/apps/sandbox/SandboxFixture.h"
 
 namespace sandbox_test {
@@ -79,6 +81,65 @@ TEST_F(AuthTest, TokenRotatesAndThePreviousOneIsAcceptedUntilTheNextRotation) {
     ASSERT_FALSE(third.empty());
     EXPECT_EQ(late.Get("/user/info").Code(), 4011);
     EXPECT_EQ(client.Get("/user/info").Code(), 6000);
+}
+
+TEST_F(AuthTest, ATokenExpiresAtTheEndOfItsLifetimeEvenWhenRotated) {
+    auto options = Options();
+    options.tokenRotateEvery = 2;
+    options.tokenTimes.lifetime = std::chrono::hours(24);
+    Start(options);
+    Client client = LoggedIn("gina");
+    Client stranger = LoggedIn("hank");
+    stranger.token = "0123456789abcdef0123456789abcdef";
+    const Reply unknown = stranger.Get("/user/info");
+
+    clock.Advance(std::chrono::hours(23));
+    client.Get("/user/info");
+    ASSERT_FALSE(client.Get("/user/info").Header("tk").empty());
+    clock.Advance(std::chrono::minutes(59) + std::chrono::seconds(59));
+    EXPECT_EQ(client.Get("/user/info").Code(), 6000) << "the last second of the lifetime";
+
+    clock.Advance(std::chrono::seconds(1));
+    const Reply expired = client.Get("/user/info");
+    EXPECT_EQ(expired.Code(), 4011) << "a rotation does not extend the lifetime";
+    EXPECT_EQ(expired.Msg(), unknown.Msg()) << "answered as an unknown token is";
+    // Logging in again starts a new lifetime.
+    EXPECT_EQ(LoggedIn("gina").Get("/user/info").Code(), 6000);
+}
+
+TEST_F(AuthTest, TheRotatedOutTokenIsAcceptedOnlyWithinItsGrace) {
+    auto options = Options();
+    options.tokenRotateEvery = 2;
+    options.tokenTimes.previousGrace = std::chrono::seconds(60);
+    Start(options);
+    Client client = LoggedIn("ivan");
+    Client late = client;
+    client.Get("/user/info");
+    ASSERT_FALSE(client.Get("/user/info").Header("tk").empty());
+
+    clock.Advance(std::chrono::seconds(59));
+    EXPECT_EQ(late.Get("/user/info").Code(), 6000);
+    clock.Advance(std::chrono::seconds(1));
+    EXPECT_EQ(late.Get("/user/info").Code(), 4011);
+    EXPECT_EQ(client.Get("/user/info").Code(), 6000);
+}
+
+TEST_F(AuthTest, DefaultTokenTimesOutlastDaysOfPlay) {
+    auto options = Options();
+    options.tokenRotateEvery = 3;
+    Start(options);
+    Client client = LoggedIn("june");
+    // A player who comes back every day for six days, with a request now and then that left
+    // just before a rotation and arrives a few seconds later with the token it had.
+    for (int day = 0; day < 6; ++day) {
+        for (int i = 0; i < 5; ++i) {
+            Client late = client;
+            ASSERT_EQ(client.Get("/user/info").Code(), 6000) << "day " << day;
+            clock.Advance(std::chrono::seconds(5));
+            EXPECT_EQ(late.Get("/user/info").Code(), 6000) << "day " << day;
+        }
+        clock.Advance(std::chrono::hours(24));
+    }
 }
 
 TEST_F(AuthTest, LoginCodesNameAccountsAndBadCodesAreRefused) {

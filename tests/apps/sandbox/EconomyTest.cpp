@@ -246,8 +246,8 @@ TEST_F(EconomyTest, SceneListCarriesTheGearsAndGiftsWithTheirLimits) {
     ASSERT_EQ(first.Code(), 6000);
     EXPECT_EQ(first.Records().at("amount"), 30);
     EXPECT_NE(client.Get("/scene/reward/v2", dividend).Code(), 6000);
-    const Reply other =
-        client.Get("/scene/reward/v2", {{"sceneCode", "real_withdrawal"}, {"currentQualifyNum", "9"}});
+    const Reply other = client.Get("/scene/reward/v2",
+                                   {{"sceneCode", "real_withdrawal"}, {"currentQualifyNum", "9"}});
     ASSERT_EQ(other.Code(), 6000);
     EXPECT_EQ(other.Records().at("amount"), 50);
     EXPECT_NE(

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "apps/sandbox/Database.h"
 #include "tests/apps/sandbox/SandboxFixture.h"
 
 namespace sandbox_test {
@@ -35,6 +36,28 @@ TEST_F(PersistenceTest, AccountsSessionsAndContentSurviveARestart) {
               10);
     EXPECT_NEAR(client.Get("/accountV2/info").Records().at("cashWithdrawAvailable").get<double>(),
                 0.10, 1e-6);
+}
+
+TEST_F(PersistenceTest, ADatabaseWithoutRotationTimesIsUpgraded) {
+    const auto folder = TempFolder("upgrade");
+    auto options = Options();
+    options.database = (folder / "sandbox.db").string();
+    {
+        sandbox::Database old(options.database);
+        auto lock = old.Acquire();
+        old.Exec(
+            "CREATE TABLE sessions(id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, "
+            "token_hash TEXT NOT NULL UNIQUE, prev_token_hash TEXT UNIQUE, sign_key TEXT NOT NULL, "
+            "uses INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL)");
+    }
+    options.tokenRotateEvery = 1;
+    Start(options);
+    Client client = LoggedIn("olga");
+    Client late = client;
+    ASSERT_FALSE(client.Get("/user/info").Header("tk").empty());
+    EXPECT_EQ(late.Get("/user/info").Code(), 6000);
+    clock.Advance(options.tokenTimes.previousGrace);
+    EXPECT_EQ(late.Get("/user/info").Code(), 4011);
 }
 
 TEST_F(PersistenceTest, DatabaseFilesAreTheUsersAlone) {

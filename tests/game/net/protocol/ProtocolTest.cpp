@@ -161,4 +161,23 @@ TEST(ServerRecordsTest, AnswerRecordsReadTheServersMembers) {
     EXPECT_FLOAT_EQ(page.records[0].cashAmount, 0.3f);
 }
 
+TEST(ServerRecordsTest, MoneyReadsAndWritesAsTheDecimalItWas) {
+    for (const char* text : {"0.01", "0.1", "0.3", "1.25", "99.99", "1000.5"}) {
+        SCOPED_TRACE(text);
+        const std::string yuan = text;
+        const double exact = std::stod(yuan);
+        const auto record = RecordFromText<Record>(R"({"cashAmount":)" + yuan + "}");
+        EXPECT_EQ(record.cashAmount, exact);
+        EXPECT_NE(RecordToText(record).find(R"("cashAmount":)" + yuan + ","), std::string::npos)
+            << RecordToText(record);
+        const auto option = RecordFromText<WithdrawRecords>(R"({"withdrawAmount":)" + yuan + "}");
+        EXPECT_EQ(option.withdrawAmount, exact);
+        const auto account =
+            RecordFromText<UserAccountInfo>(R"({"cashWithdrawAvailable":)" + yuan + "}");
+        EXPECT_EQ(account.cashWithdrawAvailable, exact);
+        EXPECT_EQ(RecordFromText<WithdrawPlayList>(R"({"cashAmount":)" + yuan + "}").cashAmount,
+                  exact);
+    }
+}
+
 }  // namespace
