@@ -163,20 +163,20 @@ std::shared_ptr<engine::Texture> Decode(const platform::ImageCodec* codec,
 
 engine::Routine PictureLoader::LoadAssetsJvg(std::string imageUrl, JvgHandler onComplete) {
     const Services services = Current();
-    platform::Files& files = FilesOf(services.files);
     DerivedPictureCache& derived = DerivedPictureCache::Current();
     std::shared_ptr<SvgHead> picture;
     Fetched fetched;
     co_await Fetch(
         imageUrl, services.http, services.files,
         [&](const std::string& localPath, const DerivedPicture::SourceKey& key) {
-            picture = derived.LoadPicture(files, localPath, key);
+            picture = derived.LoadPicture(FilesOf(services.files), localPath, key);
             return picture != nullptr;
         },
         &fetched);
     if (!fetched.ok) {
         co_return;
     }
+    platform::Files& files = FilesOf(services.files);
     const std::string& cachePath = fetched.cachePath;
     const std::string localPath = Tools::ReplaceFileStart(cachePath);
     if (fetched.fromNetwork) {
@@ -210,14 +210,14 @@ engine::Routine PictureLoader::LoadAssetsJvg(std::string imageUrl, JvgHandler on
 
 engine::Routine PictureLoader::LoadAssetsTexture(std::string imageUrl, TextureHandler onComplete) {
     const Services services = Current();
-    platform::Files& files = FilesOf(services.files);
     DerivedPictureCache& derived = DerivedPictureCache::Current();
     std::shared_ptr<engine::Texture> texture;
     Fetched fetched;
     co_await Fetch(
         imageUrl, services.http, services.files,
         [&](const std::string& localPath, const DerivedPicture::SourceKey& key) {
-            std::optional<platform::Image> image = derived.LoadImage(files, localPath, key);
+            std::optional<platform::Image> image =
+                derived.LoadImage(FilesOf(services.files), localPath, key);
             if (image) {
                 texture = std::make_shared<engine::Texture>(std::move(*image));
             }
@@ -227,6 +227,7 @@ engine::Routine PictureLoader::LoadAssetsTexture(std::string imageUrl, TextureHa
     if (!fetched.ok) {
         co_return;
     }
+    platform::Files& files = FilesOf(services.files);
     const std::string& cachePath = fetched.cachePath;
     if (!fetched.fromDerived) {
         texture = Decode(services.images, fetched.bytes, cachePath);

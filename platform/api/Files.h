@@ -40,8 +40,6 @@ public:
     virtual std::span<const std::uint8_t> Bytes() const = 0;
 };
 
-// Calls may come from one worker thread besides the main thread; implementations keep no
-// state between calls, or guard it.
 class Files {
 public:
     virtual ~Files() = default;
