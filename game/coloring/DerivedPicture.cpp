@@ -261,18 +261,20 @@ void ReadLayer(Cursor& in, SvgHead& picture, bool& lineLayerSeen) {
         layer.blockColor[i] = Color(p);
     }
     const std::uint32_t parts = blocks + decorations;
+    p = in.Take(parts, 4, "vertex counts");
     layer.blockVertices.resize(parts);
     if (parts != 0) {
-        std::memcpy(layer.blockVertices.data(), in.Take(parts, 4, "vertex counts"), parts * 4);
+        std::memcpy(layer.blockVertices.data(), p, parts * 4);
     }
     for (int count : layer.blockVertices) {
         if (count < 0 || static_cast<std::uint32_t>(count) > kMaxU16) {
             throw DerivedFormatError("derived file: vertex count out of range");
         }
     }
+    p = in.Take(blocks, 4, "index counts");
     layer.blockIndices.resize(blocks);
     if (blocks != 0) {
-        std::memcpy(layer.blockIndices.data(), in.Take(blocks, 4, "index counts"), blocks * 4);
+        std::memcpy(layer.blockIndices.data(), p, blocks * 4);
     }
     for (int count : layer.blockIndices) {
         if (count < 0) {
@@ -289,10 +291,11 @@ void ReadLayer(Cursor& in, SvgHead& picture, bool& lineLayerSeen) {
     for (std::uint32_t i = 0; i < vertices; ++i, p += 8) {
         layer.verticesV3[i] = {picturebytes::F32(p), picturebytes::F32(p + 4), 0.0f};
     }
+    // Taken before sizing the list: the count is only believed once the bytes are there.
+    p = in.Take(indices, 4, "indices");
     layer.indicesInt.resize(indices);
     if (indices != 0) {
-        std::memcpy(layer.indicesInt.data(), in.Take(indices, 4, "indices"),
-                    static_cast<std::size_t>(indices) * 4);
+        std::memcpy(layer.indicesInt.data(), p, static_cast<std::size_t>(indices) * 4);
     }
 
     if (vertices != 0) {

@@ -136,6 +136,13 @@ TEST(DerivedPictureTest, EveryDamagedStaleOrForeignFileIsRefused) {
              reseal(f);
          },
          "too short"},
+        {"an index count far past the bytes",
+         [&](auto& f) {
+             const std::size_t name = 4 + (picture->heads[0].size() + 3) / 4 * 4;
+             picturebytes::PutU32(f.data() + BodyStart() + 16 + name + 32, 0x7FFFFFFF);
+             reseal(f);
+         },
+         "too short for its indices"},
         {"a block's vertex count changed",
          [&](auto& f) {
              // The first layer's first vertex count: after the layer's fixed fields and the
