@@ -24,6 +24,7 @@
 #include "engine/core/World.h"
 #include "game/coloring/DerivedPictureCache.h"
 #include "game/coloring/PictureLoader.h"
+#include "game/coloring/PictureReader.h"
 #include "game/framework/utils/Log.h"
 #include "platform/image/ImageCodecs.h"
 #include "platform/posix/PosixFiles.h"
@@ -88,23 +89,28 @@ public:
 
     DerivedPictureCache& cache() { return DerivedPictureCache::Current(); }
 
-    // Both loads, frames run until both have completed.
-    bool Open() {
+    // What one open gave; kept by the caller so that freeing it stays out of the timing (the
+    // game frees a picture when it clears the scene, not when it opens the next).
+    struct Opened {
         std::shared_ptr<SvgHead> picture;
         std::shared_ptr<engine::Texture> texture;
+        bool Complete() const { return picture && texture; }
+    };
+
+    // Both loads, frames run until both have completed.
+    void Open(Opened& out) {
         m_host->StartCoroutine(PictureLoader::LoadAssetsJvg(
             "http://cdn.test/pic.jvg",
-            PictureLoader::JvgHandler::Keyed(this,
-                                             [&](std::shared_ptr<SvgHead> p) { picture = p; })));
+            PictureLoader::JvgHandler::Keyed(
+                this, [&out](std::shared_ptr<SvgHead> p) { out.picture = std::move(p); })));
         m_host->StartCoroutine(PictureLoader::LoadAssetsTexture(
             "http://cdn.test/pic_di.png",
             PictureLoader::TextureHandler::Keyed(
-                this, [&](std::shared_ptr<engine::Texture> t) { texture = t; })));
-        for (int frame = 0; frame < 10 && !(picture && texture); ++frame) {
+                this, [&out](std::shared_ptr<engine::Texture> t) { out.texture = std::move(t); })));
+        for (int frame = 0; frame < 10 && !out.Complete(); ++frame) {
             m_now += 1.0 / 60;
             m_loop.RunFrameAt(m_now);
         }
-        return picture && texture;
     }
 
     void ForgetDerived() {
@@ -124,23 +130,27 @@ private:
 
 void Reopen(benchmark::State& state, const std::vector<std::uint8_t>& jvg) {
     Stage stage(jvg, ReadAll(Catalogue("p007_di.png")));
-    stage.Open();  // the first open, which makes the derived files
-    stage.cache().WaitIdle();
+    {
+        Stage::Opened first;  // the first open, which makes the derived files
+        stage.Open(first);
+        stage.cache().WaitIdle();
+    }
     double before = 0, after = 0;
-    for (auto _ : state) {
-        stage.cache().enabled = false;
+    // Each open's picture is freed before the next open, as clearing the scene does, and
+    // outside the measured CPU.
+    const auto measure = [&stage](bool derived, double& total) {
+        Stage::Opened opened;
+        stage.cache().enabled = derived;
         const double t0 = ProcessCpu();
-        const bool sourceOk = stage.Open();
-        const double t1 = ProcessCpu();
-        stage.cache().enabled = true;
-        const bool derivedOk = stage.Open();
-        const double t2 = ProcessCpu();
-        if (!sourceOk || !derivedOk) {
+        stage.Open(opened);
+        total += ProcessCpu() - t0;
+        return opened.Complete();
+    };
+    for (auto _ : state) {
+        if (!measure(false, before) || !measure(true, after)) {
             state.SkipWithError("a reopen did not complete");
             break;
         }
-        before += t1 - t0;
-        after += t2 - t1;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["before_ms"] = before / n * 1e3;
@@ -165,19 +175,24 @@ void BM_FirstOpenP007(benchmark::State& state) {
     double plain = 0, withDerived = 0, worker = 0;
     for (auto _ : state) {
         stage.ForgetDerived();
-        stage.cache().enabled = false;
-        const double t0 = ThreadCpu();
-        stage.Open();
-        const double t1 = ThreadCpu();
-        stage.cache().enabled = true;
-        const double p1 = ProcessCpu();
-        stage.Open();
-        const double t2 = ThreadCpu();
-        stage.cache().WaitIdle();
-        const double p2 = ProcessCpu();
-        plain += t1 - t0;
-        withDerived += t2 - t1;
-        worker += (p2 - p1) - (t2 - t1);
+        {
+            Stage::Opened opened;
+            stage.cache().enabled = false;
+            const double t0 = ThreadCpu();
+            stage.Open(opened);
+            plain += ThreadCpu() - t0;
+        }
+        stage.ForgetDerived();
+        {
+            Stage::Opened opened;
+            stage.cache().enabled = true;
+            const double t0 = ThreadCpu(), p0 = ProcessCpu();
+            stage.Open(opened);
+            const double mainThread = ThreadCpu() - t0;
+            stage.cache().WaitIdle();
+            withDerived += mainThread;
+            worker += ProcessCpu() - p0 - mainThread;
+        }
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["main_ms"] = plain / n * 1e3;
@@ -185,5 +200,18 @@ void BM_FirstOpenP007(benchmark::State& state) {
     state.counters["worker_ms"] = worker / n * 1e3;
 }
 BENCHMARK(BM_FirstOpenP007)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The derived records of the 10,000-block picture decoded from memory, without the files.
+void BM_DecodeDerivedBench10k(benchmark::State& state) {
+    const DerivedPicture::SourceKey key{"pic.jvg", {1, 1}};
+    const std::vector<std::uint8_t> file =
+        DerivedPicture::EncodePicture(*PictureReader::ReadFile(benchpicture::BenchFile()), key);
+    for (auto _ : state) {
+        auto picture = DerivedPicture::DecodePicture(file, key);
+        benchmark::DoNotOptimize(picture.get());
+    }
+    state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
+}
+BENCHMARK(BM_DecodeDerivedBench10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
