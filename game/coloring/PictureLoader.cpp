@@ -1,8 +1,11 @@
 #include "game/coloring/PictureLoader.h"
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/World.h"
+#include "game/coloring/DerivedPictureCache.h"
 #include "game/coloring/PictureNetSource.h"
 #include "game/coloring/PictureReader.h"
 #include "game/framework/resources/ResourcesLoader.h"
@@ -29,8 +32,16 @@ struct Fetched {
     std::string cachePath;
     bool ok = false;
     bool fromNetwork = false;
+    bool fromDerived = false;  // served by the derived file; bytes stay empty
     std::vector<std::uint8_t> bytes;
+    // The version of the cached source read, taken before reading it: a change after that
+    // can only make the derived file stale, never wrong.
+    std::optional<DerivedPicture::SourceKey> key;
 };
+
+// Tries the derived file of a cached source; true when it served the load.
+using DerivedTry =
+    std::function<bool(const std::string& localPath, const DerivedPicture::SourceKey& key)>;
 
 }  // namespace
 
@@ -76,7 +87,7 @@ namespace {
 // Steps 1 to 3 shared by both loads: the cache path, a local read when cached, else a GET;
 // failures logged and out->ok left false.
 engine::Routine Fetch(std::string imageUrl, platform::HttpClient* http,
-                      platform::Files* installedFiles, Fetched* out) {
+                      platform::Files* installedFiles, DerivedTry tryDerived, Fetched* out) {
     try {
         out->cachePath = PictureLoader::CachePath(imageUrl);
     } catch (const std::invalid_argument& e) {
@@ -88,6 +99,13 @@ engine::Routine Fetch(std::string imageUrl, platform::HttpClient* http,
     platform::Files& files = FilesOf(installedFiles);
     const std::string localPath = Tools::ReplaceFileStart(cachePath);
     if (files.Exists(localPath)) {
+        out->key = DerivedPictureCache::KeyOf(files, localPath);
+        if (out->key && tryDerived(localPath, *out->key)) {
+            co_await engine::WaitFrame{};
+            out->fromDerived = true;
+            out->ok = true;
+            co_return;
+        }
         platform::FileRead read = files.Read(localPath);
         co_await engine::WaitFrame{};  // the load completes across a frame either way
         if (read.status != platform::FileRead::Status::Ok) {
@@ -101,6 +119,7 @@ engine::Routine Fetch(std::string imageUrl, platform::HttpClient* http,
         out->ok = true;
         co_return;
     }
+    DerivedPictureCache::Forget(files, localPath);
     Tools::Debug(DebugColor::Normal, " LoadAssets_Sprite  网络 Url == " + imageUrl);
     if (!http) {
         Tools::Debug(DebugColor::Red, "下载错误:no HTTP client," + imageUrl);
@@ -144,32 +163,45 @@ std::shared_ptr<engine::Texture> Decode(const platform::ImageCodec* codec,
 
 engine::Routine PictureLoader::LoadAssetsJvg(std::string imageUrl, JvgHandler onComplete) {
     const Services services = Current();
+    DerivedPictureCache& derived = DerivedPictureCache::Current();
+    std::shared_ptr<SvgHead> picture;
     Fetched fetched;
-    co_await Fetch(imageUrl, services.http, services.files, &fetched);
+    co_await Fetch(
+        imageUrl, services.http, services.files,
+        [&](const std::string& localPath, const DerivedPicture::SourceKey& key) {
+            picture = derived.LoadPicture(FilesOf(services.files), localPath, key);
+            return picture != nullptr;
+        },
+        &fetched);
     if (!fetched.ok) {
         co_return;
     }
+    platform::Files& files = FilesOf(services.files);
     const std::string& cachePath = fetched.cachePath;
+    const std::string localPath = Tools::ReplaceFileStart(cachePath);
     if (fetched.fromNetwork) {
         // Cached still compressed, before decoding: a broken file fails again from the cache.
-        const std::string localPath = Tools::ReplaceFileStart(cachePath);
-        const platform::FileWrite written =
-            FilesOf(services.files)
-                .WriteAtomically(
-                    localPath, std::string_view(reinterpret_cast<const char*>(fetched.bytes.data()),
-                                                fetched.bytes.size()));
+        const platform::FileWrite written = files.WriteAtomically(
+            localPath, std::string_view(reinterpret_cast<const char*>(fetched.bytes.data()),
+                                        fetched.bytes.size()));
         if (!written.ok) {
             Tools::Debug(DebugColor::Normal,
                          "文件写入失败:" + localPath + " Error:" + written.error);
+        } else {
+            fetched.key = DerivedPictureCache::KeyOf(files, localPath);
         }
     }
-    std::shared_ptr<SvgHead> picture;
-    try {
-        picture = PictureReader::ReadFile(fetched.bytes);
-    } catch (const PictureFormatError& e) {
-        Tools::Debug(DebugColor::Red,
-                     std::string("picture file refused: ") + e.what() + "," + cachePath);
-        co_return;
+    if (!fetched.fromDerived) {
+        try {
+            picture = PictureReader::ReadFile(fetched.bytes);
+        } catch (const PictureFormatError& e) {
+            Tools::Debug(DebugColor::Red,
+                         std::string("picture file refused: ") + e.what() + "," + cachePath);
+            co_return;
+        }
+        if (fetched.key) {
+            derived.SavePicture(localPath, *fetched.key, *picture);
+        }
     }
     if (onComplete) {
         onComplete(std::move(picture));
@@ -178,21 +210,52 @@ engine::Routine PictureLoader::LoadAssetsJvg(std::string imageUrl, JvgHandler on
 
 engine::Routine PictureLoader::LoadAssetsTexture(std::string imageUrl, TextureHandler onComplete) {
     const Services services = Current();
+    DerivedPictureCache& derived = DerivedPictureCache::Current();
+    std::shared_ptr<engine::Texture> texture;
     Fetched fetched;
-    co_await Fetch(imageUrl, services.http, services.files, &fetched);
+    co_await Fetch(
+        imageUrl, services.http, services.files,
+        [&](const std::string& localPath, const DerivedPicture::SourceKey& key) {
+            std::optional<platform::Image> image =
+                derived.LoadImage(FilesOf(services.files), localPath, key);
+            if (image) {
+                texture = std::make_shared<engine::Texture>(std::move(*image));
+            }
+            return texture != nullptr;
+        },
+        &fetched);
     if (!fetched.ok) {
         co_return;
     }
+    platform::Files& files = FilesOf(services.files);
     const std::string& cachePath = fetched.cachePath;
-    std::shared_ptr<engine::Texture> texture = Decode(services.images, fetched.bytes, cachePath);
-    if (!texture) {
-        co_return;
+    if (!fetched.fromDerived) {
+        texture = Decode(services.images, fetched.bytes, cachePath);
+        if (!texture) {
+            co_return;
+        }
+    }
+    // The derived file's copy of the pixels is taken before the handler may change them.
+    const std::string localPath = Tools::ReplaceFileStart(cachePath);
+    std::optional<platform::Image> toDerive;
+    if (!fetched.fromDerived && derived.Wants(texture->image()) &&
+        (fetched.key || (fetched.fromNetwork && cachePath.find('?') == std::string::npos))) {
+        toDerive = texture->image();
+    }
+    if (fetched.key && toDerive) {
+        derived.SaveImage(localPath, *fetched.key, std::move(*toDerive));
     }
     if (onComplete) {
         onComplete(texture);
     }
     if (fetched.fromNetwork) {
         SaveFile(fetched.bytes, cachePath);
+        // Keyed to the file just saved; a path with "?" saves nothing and so derives nothing.
+        if (toDerive) {
+            if (auto key = DerivedPictureCache::KeyOf(files, localPath)) {
+                derived.SaveImage(localPath, *key, std::move(*toDerive));
+            }
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // Loading picture files and images by address through the picture cache folder: a file of
 // the same name in the cache is read locally, anything else is downloaded (unsigned GET, 30 s)
 // and cached. Picture files are cached before they are decoded, images after. A failed load
-// is logged and never calls onComplete.
+// is logged and never calls onComplete. A cached file that was opened before is served from
+// its derived file when that matches it (DerivedPictureCache), without decoding it again.
 
 #include <cstddef>
 #include <memory>

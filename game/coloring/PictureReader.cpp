@@ -85,61 +85,6 @@ void ReadVertices(const std::uint8_t* src, std::size_t count, bool halfCoordinat
     }
 }
 
-// Checks that the counts of a layer with vertices add up and that every index stays inside
-// the vertices it may use: a block's own stretch, or the whole layer when it has no blocks.
-void CheckLayerGeometry(const SvgHeadInfo& layer, int blockNum) {
-    const std::int64_t vertexTotal = static_cast<std::int64_t>(layer.verticesV3.size());
-    std::int64_t vertexSum = 0;
-    for (int count : layer.blockVertices) {
-        vertexSum += count;
-    }
-    if (!layer.blockVertices.empty() && vertexSum != vertexTotal) {
-        throw PictureFormatError(LayerText(layer.headName) +
-                                 ": block and decoration vertex counts add up to " +
-                                 std::to_string(vertexSum) + ", the layer has " +
-                                 std::to_string(vertexTotal) + " vertices");
-    }
-    const std::int64_t indexTotal = static_cast<std::int64_t>(layer.indicesInt.size());
-    if (blockNum == 0) {
-        for (std::int64_t i = 0; i < indexTotal; ++i) {
-            const int index = layer.indicesInt[static_cast<std::size_t>(i)];
-            if (index < 0 || index >= vertexTotal) {
-                throw PictureFormatError(LayerText(layer.headName) + ": index " +
-                                         std::to_string(index) + " at position " +
-                                         std::to_string(i) + " is outside its " +
-                                         std::to_string(vertexTotal) + " vertices");
-            }
-        }
-        return;
-    }
-    std::int64_t indexSum = 0;
-    for (int i = 0; i < blockNum; ++i) {
-        indexSum += layer.blockIndices[static_cast<std::size_t>(i)];
-    }
-    if (indexSum != indexTotal) {
-        throw PictureFormatError(LayerText(layer.headName) + ": block index counts add up to " +
-                                 std::to_string(indexSum) + ", the layer has " +
-                                 std::to_string(indexTotal) + " indices");
-    }
-    std::size_t at = 0;
-    int vertexBegin = 0;
-    for (int block = 0; block < blockNum; ++block) {
-        const int vertexEnd = vertexBegin + layer.blockVertices[static_cast<std::size_t>(block)];
-        const std::size_t indexEnd =
-            at + static_cast<std::size_t>(layer.blockIndices[static_cast<std::size_t>(block)]);
-        for (; at < indexEnd; ++at) {
-            const int index = layer.indicesInt[at];
-            if (index < vertexBegin || index >= vertexEnd) {
-                throw PictureFormatError(
-                    LayerText(layer.headName) + ": block " + std::to_string(block) +
-                    " uses vertex " + std::to_string(index) + " outside its own vertices " +
-                    std::to_string(vertexBegin) + ".." + std::to_string(vertexEnd - 1));
-            }
-        }
-        vertexBegin = vertexEnd;
-    }
-}
-
 }  // namespace
 
 Payload Decompress(std::span<const std::uint8_t> file) {
@@ -206,8 +151,6 @@ std::shared_ptr<SvgHead> ReadHead(std::span<const std::uint8_t> payload) {
     auto picture = std::make_shared<SvgHead>();
     picture->svgSize =
         engine::Vector2(halffloat::ToFloat(head.svgWidth), halffloat::ToFloat(head.svgHeight));
-    const float uDivisor = picture->svgSize.x * 0.01f;
-    const float vDivisor = picture->svgSize.y * 0.01f;
     const std::size_t vertexBytes = head.half ? 4 : 8;
     bool lineLayerSeen = false;
     std::vector<float> scratch;
@@ -293,11 +236,7 @@ std::shared_ptr<SvgHead> ReadHead(std::span<const std::uint8_t> payload) {
             ReadVertices(p, record.verticesnum, head.half, scratch, layer.verticesV3);
             p += std::size_t{record.verticesnum} * vertexBytes;
             if (!layer.isLineNormal()) {
-                layer.uvs.resize(layer.verticesV3.size());
-                for (std::size_t i = 0; i < layer.verticesV3.size(); ++i) {
-                    layer.uvs[i] = engine::Vector2(layer.verticesV3[i].x / uDivisor,
-                                                   layer.verticesV3[i].y / vDivisor);
-                }
+                FillUvs(layer, picture->svgSize);
             }
             needBytes(p, static_cast<std::uint64_t>(record.indicesnum), 4, "indices");
             CopyIndices(p, static_cast<std::size_t>(record.indicesnum), layer.indicesInt);
@@ -307,6 +246,69 @@ std::shared_ptr<SvgHead> ReadHead(std::span<const std::uint8_t> payload) {
         pos = static_cast<std::size_t>(p - payload.data());
     }
     return picture;
+}
+
+void CheckLayerGeometry(const SvgHeadInfo& layer, int blockNum) {
+    const std::int64_t vertexTotal = static_cast<std::int64_t>(layer.verticesV3.size());
+    std::int64_t vertexSum = 0;
+    for (int count : layer.blockVertices) {
+        vertexSum += count;
+    }
+    if (!layer.blockVertices.empty() && vertexSum != vertexTotal) {
+        throw PictureFormatError(LayerText(layer.headName) +
+                                 ": block and decoration vertex counts add up to " +
+                                 std::to_string(vertexSum) + ", the layer has " +
+                                 std::to_string(vertexTotal) + " vertices");
+    }
+    const std::int64_t indexTotal = static_cast<std::int64_t>(layer.indicesInt.size());
+    if (blockNum == 0) {
+        for (std::int64_t i = 0; i < indexTotal; ++i) {
+            const int index = layer.indicesInt[static_cast<std::size_t>(i)];
+            if (index < 0 || index >= vertexTotal) {
+                throw PictureFormatError(LayerText(layer.headName) + ": index " +
+                                         std::to_string(index) + " at position " +
+                                         std::to_string(i) + " is outside its " +
+                                         std::to_string(vertexTotal) + " vertices");
+            }
+        }
+        return;
+    }
+    std::int64_t indexSum = 0;
+    for (int i = 0; i < blockNum; ++i) {
+        indexSum += layer.blockIndices[static_cast<std::size_t>(i)];
+    }
+    if (indexSum != indexTotal) {
+        throw PictureFormatError(LayerText(layer.headName) + ": block index counts add up to " +
+                                 std::to_string(indexSum) + ", the layer has " +
+                                 std::to_string(indexTotal) + " indices");
+    }
+    std::size_t at = 0;
+    int vertexBegin = 0;
+    for (int block = 0; block < blockNum; ++block) {
+        const int vertexEnd = vertexBegin + layer.blockVertices[static_cast<std::size_t>(block)];
+        const std::size_t indexEnd =
+            at + static_cast<std::size_t>(layer.blockIndices[static_cast<std::size_t>(block)]);
+        for (; at < indexEnd; ++at) {
+            const int index = layer.indicesInt[at];
+            if (index < vertexBegin || index >= vertexEnd) {
+                throw PictureFormatError(
+                    LayerText(layer.headName) + ": block " + std::to_string(block) +
+                    " uses vertex " + std::to_string(index) + " outside its own vertices " +
+                    std::to_string(vertexBegin) + ".." + std::to_string(vertexEnd - 1));
+            }
+        }
+        vertexBegin = vertexEnd;
+    }
+}
+
+void FillUvs(SvgHeadInfo& layer, engine::Vector2 svgSize) {
+    const float uDivisor = svgSize.x * 0.01f;
+    const float vDivisor = svgSize.y * 0.01f;
+    layer.uvs.resize(layer.verticesV3.size());
+    for (std::size_t i = 0; i < layer.verticesV3.size(); ++i) {
+        layer.uvs[i] =
+            engine::Vector2(layer.verticesV3[i].x / uDivisor, layer.verticesV3[i].y / vDivisor);
+    }
 }
 
 std::shared_ptr<SvgHead> ReadFile(std::span<const std::uint8_t> file) {

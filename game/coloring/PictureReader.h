@@ -38,4 +38,13 @@ std::shared_ptr<SvgHead> ReadHead(std::span<const std::uint8_t> payload);
 // Decompress then ReadHead.
 std::shared_ptr<SvgHead> ReadFile(std::span<const std::uint8_t> file);
 
+// The checks ReadHead makes on a layer with vertices, for other sources of decoded layers:
+// throws PictureFormatError unless the block and decoration vertex counts add up to the
+// layer's vertices, the block index counts to its indices, and every index stays inside the
+// vertices it may use (its block's own, or the whole layer's when it has no blocks).
+void CheckLayerGeometry(const SvgHeadInfo& layer, int blockNum);
+
+// The texture coordinate of every vertex of a block or decoration layer on the base image.
+void FillUvs(SvgHeadInfo& layer, engine::Vector2 svgSize);
+
 }  // namespace PictureReader

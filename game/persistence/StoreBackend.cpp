@@ -1,8 +1,11 @@
 #include "game/persistence/StoreBackend.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/World.h"
 
@@ -105,6 +108,58 @@ bool PortableFiles::Rename(const std::string& path, const std::string& newPath) 
 bool PortableFiles::Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
+}
+
+std::optional<platform::FileStamp> PortableFiles::Stamp(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    const fs::file_time_type modified = fs::last_write_time(path, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    platform::FileStamp stamp;
+    stamp.size = size;
+    stamp.modifiedNanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count();
+    return stamp;
+}
+
+std::unique_ptr<platform::FileView> PortableFiles::Map(const std::string& path) {
+    class Held final : public platform::FileView {
+    public:
+        explicit Held(std::vector<std::uint8_t> data) : m_data(std::move(data)) {}
+        std::span<const std::uint8_t> Bytes() const override { return m_data; }
+
+    private:
+        std::vector<std::uint8_t> m_data;
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        return nullptr;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !in) {
+        return nullptr;
+    }
+    // One read of the known size; a file that changed length meanwhile is refused.
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size || in.peek() != EOF) {
+        return nullptr;
+    }
+    return std::make_unique<Held>(std::move(data));
+}
+
+bool PortableFiles::Remove(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec);
 }
 
 bool StoreBackend::FirstRead(const std::string& key) {

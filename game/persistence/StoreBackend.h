@@ -34,4 +34,7 @@ public:
     platform::FileWrite WriteAtomically(const std::string& path, std::string_view data) override;
     bool Rename(const std::string& path, const std::string& newPath) override;
     bool Exists(const std::string& path) override;
+    std::optional<platform::FileStamp> Stamp(const std::string& path) override;
+    std::unique_ptr<platform::FileView> Map(const std::string& path) override;
+    bool Remove(const std::string& path) override;
 };

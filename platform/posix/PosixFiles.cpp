@@ -1,6 +1,7 @@
 #include "platform/posix/PosixFiles.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,31 @@ bool WriteAll(int fd, std::string_view data, int& err) {
     }
     return true;
 }
+
+class MappedFile final : public FileView {
+public:
+    MappedFile(void* address, std::size_t size) : m_address(address), m_size(size) {}
+    ~MappedFile() override {
+        if (m_address != nullptr) {
+            ::munmap(m_address, m_size);
+        }
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    std::span<const std::uint8_t> Bytes() const override {
+        return {static_cast<const std::uint8_t*>(m_address), m_size};
+    }
+
+private:
+    void* m_address;
+    std::size_t m_size;
+};
+
+// An empty file maps to nothing, so its view holds no mapping.
+class EmptyFile final : public FileView {
+public:
+    std::span<const std::uint8_t> Bytes() const override { return {}; }
+};
 
 }  // namespace
 
@@ -158,6 +184,43 @@ bool PosixFiles::Rename(const std::string& path, const std::string& newPath) {
 bool PosixFiles::Exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+std::optional<FileStamp> PosixFiles::Stamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedNanoseconds =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+std::unique_ptr<FileView> PosixFiles::Map(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return nullptr;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size == 0) {
+        return std::make_unique<EmptyFile>();
+    }
+    // Populated up front: the caller reads every page at once anyway.
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
+    if (address == MAP_FAILED) {
+        return nullptr;
+    }
+    return std::make_unique<MappedFile>(address, size);
+}
+
+bool PosixFiles::Remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace platform

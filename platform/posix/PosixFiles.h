@@ -16,6 +16,10 @@ public:
     FileWrite WriteAtomically(const std::string& path, std::string_view data) override;
     bool Rename(const std::string& path, const std::string& newPath) override;
     bool Exists(const std::string& path) override;
+    std::optional<FileStamp> Stamp(const std::string& path) override;
+    // Memory-mapped, read-only and private.
+    std::unique_ptr<FileView> Map(const std::string& path) override;
+    bool Remove(const std::string& path) override;
 };
 
 }  // namespace platform

@@ -67,6 +67,39 @@ TEST_F(PosixFilesTest, AFailedWriteKeepsTheOldContent) {
     EXPECT_EQ(m_files.Read(path).data, "old");
 }
 
+TEST_F(PosixFilesTest, StampsMapsAndRemovesWholeFiles) {
+    const std::string path = PathOf("p.bin");
+    const std::string binary("a\0b\xfe", 4);
+    WriteRaw(path, binary);
+    const auto stamp = m_files.Stamp(path);
+    ASSERT_TRUE(stamp.has_value());
+    EXPECT_EQ(stamp->size, 4u);
+    const auto written = fs::last_write_time(path);
+    fs::last_write_time(path, written + std::chrono::nanoseconds(1500));
+    const auto touched = m_files.Stamp(path);
+    ASSERT_TRUE(touched.has_value());
+    EXPECT_EQ(touched->modifiedNanoseconds - stamp->modifiedNanoseconds, 1500);
+
+    const auto view = m_files.Map(path);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(view->Bytes().data()), view->Bytes().size()),
+        binary);
+    WriteRaw(PathOf("empty.bin"), "");
+    const auto empty = m_files.Map(PathOf("empty.bin"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->Bytes().empty());
+
+    // Neither a folder nor a missing file has a version or bytes.
+    for (const std::string& other : {m_dir.string(), PathOf("none.bin")}) {
+        EXPECT_FALSE(m_files.Stamp(other).has_value());
+        EXPECT_EQ(m_files.Map(other), nullptr);
+    }
+    EXPECT_TRUE(m_files.Remove(path));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(m_files.Remove(path));
+}
+
 TEST_F(PosixFilesTest, KeepAsidePathNeverReusesAnEarlierDamagedCopy) {
     const std::string path = PathOf("r.dat");
     EXPECT_EQ(platform::KeepAsidePath(m_files, path), path + ".bad");
