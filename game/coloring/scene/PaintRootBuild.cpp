@@ -346,6 +346,30 @@ void PaintRoot::svgMeshReset() {
     }
 }
 
+void PaintRoot::KeepLayerBuffers() {
+    if (m_spareBuffers.size() < m_layers.size()) {
+        m_spareBuffers.resize(m_layers.size());
+    }
+    for (std::size_t i = 0; i < m_layers.size(); ++i) {
+        SvgHeadInfoScene& layer = m_layers[i];
+        LayerBuffers& kept = m_spareBuffers[i];
+        // The meshes stay with their objects until these go at the frame's end; emptied, they
+        // draw nothing meanwhile.
+        if (layer.meshShow) {
+            kept.mesh = layer.meshShow->ReleaseBuffers();
+        }
+        kept.uv1 = std::move(layer.uv1);
+        for (std::size_t k = 0; k < kept.labels.size(); ++k) {
+            if (k < layer.meshTxt.size() && layer.meshTxt[k]) {
+                kept.labels[k] = layer.meshTxt[k]->ReleaseBuffers();
+            }
+            if (k < layer.txtIndices.size()) {
+                kept.txtIndices[k] = std::move(layer.txtIndices[k]);
+            }
+        }
+    }
+}
+
 void PaintRoot::Clear() {
     CurItemData = nullptr;
     hinted = false;
@@ -372,6 +396,7 @@ void PaintRoot::Clear() {
         block.showone.Reset();
         block.mcollider.Reset();
     }
+    KeepLayerBuffers();
     for (SvgHeadInfoScene& layer : m_layers) {
         layer.meshMat.reset();
         layer.meshShow.reset();
