@@ -129,6 +129,31 @@ void Mesh::ShareUVs(int channel, std::span<const Vector2> values,
     m_dirty[kUv0 + channel].MarkWhole();
 }
 
+void Mesh::ShareUVs(int channel, int components, std::span<const float> values) {
+    UvChannel& uv = m_uv[Checked(channel)];
+    CheckUvLength(components, values.size());
+    uv.components = components;
+    uv.values.ShareUnowned(values);
+    m_dirty[kUv0 + channel].MarkWhole();
+}
+
+void Mesh::UVsChanged(int channel, std::size_t firstVertex, std::size_t count) {
+    UvChannel& uv = m_uv[Checked(channel)];
+    if (firstVertex + count > uv.values.size() / static_cast<std::size_t>(uv.components)) {
+        throw std::out_of_range("texture channel change past its last vertex");
+    }
+    m_dirty[kUv0 + channel].MarkRange(firstVertex, firstVertex + count);
+}
+
+void Mesh::Unshare() {
+    // Writable() turns a shared channel into an owned copy; the values stay as they are.
+    m_positions.Writable();
+    m_colors.Writable();
+    m_uv[0].values.Writable();
+    m_uv[1].values.Writable();
+    m_indices.Writable();
+}
+
 void Mesh::CheckIndexLength(std::size_t length) {
     if (length % 3 != 0) {
         throw std::invalid_argument("triangle index count is not a multiple of 3");

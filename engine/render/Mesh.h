@@ -48,6 +48,15 @@ public:
     void ShareVertices(std::span<const Vector3> positions, std::shared_ptr<const void> owner);
     void ShareUVs(int channel, std::span<const Vector2> values, std::shared_ptr<const void> owner);
     void ShareTriangles(std::span<const std::uint32_t> indices, std::shared_ptr<const void> owner);
+    // Draws a texture channel straight from values its caller owns, writes and keeps alive
+    // (unmoved) until the channel is replaced, released or unshared; the caller announces its
+    // writes with UVsChanged. Editing the channel through the mesh copies it first.
+    void ShareUVs(int channel, int components, std::span<const float> values);
+    bool SharesUVs(int channel) const { return m_uv[Checked(channel)].values.shared(); }
+    // The shared values of `count` vertices from `firstVertex` were rewritten by their owner.
+    void UVsChanged(int channel, std::size_t firstVertex, std::size_t count);
+    // Copies every shared channel into the mesh's own storage, for when what it shares goes.
+    void Unshare();
     // Empties every channel.
     void Clear();
     // Empties every channel and hands over the buffers it owned (shared channels come back

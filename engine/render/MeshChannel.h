@@ -1,7 +1,7 @@
 #pragma once
 // One channel of a Mesh: values the mesh owns, or a read-only view of values someone else owns
-// (kept alive by a shared owner), so that a large mesh can draw straight from the data it was
-// made from instead of a copy. Writing to a shared channel copies it first.
+// (kept alive by a shared owner, or by the caller), so that a large mesh can draw straight from the
+// data it was made from instead of a copy. Writing to a shared channel copies it first.
 
 #include <memory>
 #include <span>
@@ -39,6 +39,12 @@ public:
         m_own.clear();
         m_shared = values;
         m_owner = std::move(owner);
+    }
+    // Views `values`, which the caller keeps alive and unmoved for as long as the view is used.
+    void ShareUnowned(std::span<const T> values) {
+        m_own.clear();
+        m_shared = values;
+        m_owner = std::shared_ptr<const void>(std::shared_ptr<const void>(), this);
     }
     // Writable values: a shared channel becomes an owned copy first.
     std::span<T> Writable() {

@@ -219,6 +219,8 @@ private:
     engine::Routine LoadPieceRoutine();
     void BuildPiece(paintData& block, bool selected);
     paintData* LastUnpainted(const std::string& key);
+    // One past the last unpainted block of a colour's list (0: all painted).
+    std::size_t UnpaintedEnd(const std::vector<paintData*>& list);
     engine::Vector3 ScreenToWorld(engine::Vector3 screen, float depth) const;
     float Zoom() const;
 

@@ -178,6 +178,13 @@ void PaintRoot::InitMainSVG(engine::Node* root, SvgHead& head) {
             ++layerTotal;
         }
     }
+    // Layers of a picture built over without Clear: their meshes may outlive the records they
+    // share (their objects stay), so they take copies.
+    for (SvgHeadInfoScene& old : m_layers) {
+        if (old.meshShow) {
+            old.meshShow->Unshare();
+        }
+    }
     // Records are referred to by address from the colour lists: reserve before filling.
     paintDictByNo.clear();
     paintDictByNo.reserve(blockTotal);
@@ -275,6 +282,7 @@ void PaintRoot::BuildPiece(paintData& block, bool selected) {
     block.mcollider = piece;
     block.mrender = renderer;
     block.showone = effect;
+    block.pieceMemory = {effect, effect->life().get(), piece};
     m_pieceIndex.Add(block.no, info, block.indiceBegin, block.indiceCount);
 }
 
@@ -357,6 +365,9 @@ void PaintRoot::KeepLayerBuffers() {
         // draw nothing meanwhile.
         if (layer.meshShow) {
             kept.mesh = layer.meshShow->ReleaseBuffers();
+            // The layer mesh shares the scene's flags; an own copy (made by svgMeshReset) is
+            // not needed for the next build.
+            kept.mesh.uv[kPaintedUvSet] = {};
         }
         kept.uv1 = std::move(layer.uv1);
         for (std::size_t k = 0; k < kept.labels.size(); ++k) {

@@ -254,8 +254,9 @@ void PaintRoot::QueuePiece(paintData& block, KeyRun& run) {
     run.pending->push_back(&block);
 }
 
-// The picture's geometry is drawn from the read picture itself (which the mesh keeps alive);
-// the colours and the painted flags are moved in from the kept buffers.
+// The picture's geometry is drawn from the read picture itself (which the mesh keeps alive)
+// and the painted flags from the scene's own copy, which painting writes once for both; the
+// colours are moved in from the kept buffers.
 void PaintRoot::BuildLayerMesh(SvgHeadInfoScene& scene, engine::Mesh::Buffers& buffers,
                                engine::Node* layerObj) {
     const SvgHeadInfo& hinfo = *scene.info;
@@ -270,9 +271,8 @@ void PaintRoot::BuildLayerMesh(SvgHeadInfoScene& scene, engine::Mesh::Buffers& b
                              hinfo.indicesInt.size()),
                          owner);
     mesh->ShareUVs(0, hinfo.uvs, owner);
-    std::vector<float>& flags = buffers.uv[kPaintedUvSet];
-    flags.assign(scene.uv1.begin(), scene.uv1.end());
-    mesh->SetUVs(kPaintedUvSet, static_cast<int>(kUv1Components), std::move(flags));
+    // The scene's flags stay where they are until KeepLayerBuffers has released the mesh.
+    mesh->ShareUVs(kPaintedUvSet, static_cast<int>(kUv1Components), scene.uv1);
     std::shared_ptr<engine::Material> base = GetBlockMat(true, 0);
     auto mat = base ? std::make_shared<engine::Material>(*base) : PaintMaterials::Block();
     mat->SetColor("_Color", engine::Color{1, 1, 1, 1});
