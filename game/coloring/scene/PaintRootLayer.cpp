@@ -69,15 +69,14 @@ void CheckLayerGeometry(const SvgHeadInfo& hinfo) {
 // vertices take its colour, the rest stay white.
 void FillVertexColors(const SvgHeadInfo& hinfo, std::vector<engine::Color>& colors) {
     const std::size_t vcount = hinfo.verticesV3.size();
-    colors.resize(vcount);
-    engine::Color* out = colors.data();
-    std::size_t v = 0;
+    // Cleared, the kept buffer's capacity takes the whole layer in one pass of writes.
+    colors.clear();
+    colors.reserve(vcount);
     for (int i = 0; i < hinfo.allNum; ++i) {
         const auto nv = static_cast<std::size_t>(hinfo.blockVertices[static_cast<std::size_t>(i)]);
-        std::fill_n(out + v, nv, ToColor(hinfo.blockColor[static_cast<std::size_t>(i)]));
-        v += nv;
+        colors.insert(colors.end(), nv, ToColor(hinfo.blockColor[static_cast<std::size_t>(i)]));
     }
-    std::fill(out + v, out + vcount, engine::Color{1, 1, 1, 1});
+    colors.insert(colors.end(), vcount - colors.size(), engine::Color{1, 1, 1, 1});
 }
 
 }  // namespace
@@ -161,15 +160,24 @@ engine::Node* PaintRoot::CreateLayerObject(SvgHeadInfoScene& scene, const SvgHea
 void PaintRoot::InitPaintedFlags(SvgHeadInfoScene& scene) const {
     const bool hight = CurItemData && CurItemData->hight();
     const std::size_t vcount = scene.info->verticesV3.size();
-    scene.uv1.resize(vcount * kUv1Components);
     const float flag = hight ? kFlagPainted : kFlagUnpainted;
-    float* out = scene.uv1.data();
-    for (std::size_t v = 0; v < vcount; ++v, out += kUv1Components) {
+    // A stretch of vertices' worth of flags, appended as often as needed: one pass of writes
+    // into the cleared kept buffer.
+    constexpr std::size_t kStretch = 256;
+    std::array<float, kStretch * kUv1Components> stretch;
+    for (std::size_t v = 0; v < kStretch; ++v) {
         static_assert(kUv1Components == 4 && kPaintedChannel == 3);
-        out[0] = kFlagPainted;
-        out[1] = kFlagPainted;
-        out[2] = kFlagPainted;
-        out[3] = flag;
+        stretch[v * kUv1Components + 0] = kFlagPainted;
+        stretch[v * kUv1Components + 1] = kFlagPainted;
+        stretch[v * kUv1Components + 2] = kFlagPainted;
+        stretch[v * kUv1Components + 3] = flag;
+    }
+    scene.uv1.clear();
+    scene.uv1.reserve(vcount * kUv1Components);
+    for (std::size_t v = 0; v < vcount; v += kStretch) {
+        const std::size_t n = std::min(kStretch, vcount - v) * kUv1Components;
+        scene.uv1.insert(scene.uv1.end(), stretch.begin(),
+                         stretch.begin() + static_cast<std::ptrdiff_t>(n));
     }
 }
 
