@@ -96,6 +96,40 @@ TEST_F(MeshSyncTest, NewRendererGetsAFreshCopy) {
     otherGpu->renderer = nullptr;  // as the render system does before a renderer goes away
 }
 
+// A shared channel draws from its owner's values: the owner's announced writes go out as a
+// partial upload, while an edit through the mesh works on a copy and leaves the owner's alone.
+TEST_F(MeshSyncTest, SharedChannelsDrawFromTheOwnerUntilTheMeshEditsThem) {
+    auto mesh = Grid(12);
+    auto positions = std::make_shared<std::vector<Vector3>>(12, Vector3{1, 2, 3});
+    mesh->ShareVertices(*positions, positions);
+    std::vector<float> flags(12 * 4, 0.0f);
+    mesh->ShareUVs(1, 4, flags);
+    EXPECT_EQ(mesh->vertices().data(), positions->data());
+    EXPECT_EQ(mesh->Sync(gpu), 5);
+    NextFrame();
+
+    flags[5 * 4 + 3] = 1.0f;
+    mesh->UVsChanged(1, 5, 1);
+    const std::uint64_t bytes = renderer.Stats().uploadedBytes;
+    EXPECT_EQ(mesh->Sync(gpu), 1);
+    EXPECT_EQ(renderer.Stats().uploadedBytes - bytes, 4 * sizeof(float));
+    EXPECT_EQ(mesh->uvs(1)[5 * 4 + 3], 1.0f);
+    EXPECT_THROW(mesh->UVsChanged(1, 11, 2), std::out_of_range);
+
+    mesh->EditUVs(1, 0, 1)[3] = 0.5f;
+    EXPECT_FALSE(mesh->SharesUVs(1));
+    EXPECT_EQ(mesh->uvs(1)[3], 0.5f);
+    EXPECT_EQ(mesh->uvs(1)[5 * 4 + 3], 1.0f) << "the copy starts from the owner's values";
+    EXPECT_EQ(flags[3], 0.0f);
+
+    // Released, the mesh hands back only what it owns and keeps nothing alive.
+    const Mesh::Buffers buffers = mesh->ReleaseBuffers();
+    EXPECT_TRUE(buffers.positions.empty());
+    EXPECT_EQ(buffers.uv[1].size(), 12u * 4);
+    EXPECT_EQ(positions.use_count(), 1);
+    EXPECT_EQ(mesh->vertexCount(), 0u);
+}
+
 TEST(MeshBounds, FollowTheVertices) {
     Mesh mesh;
     const Vector3 a[] = {{-1, 2, 0}, {3, -4, 1}};
