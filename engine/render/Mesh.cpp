@@ -39,13 +39,48 @@ int Mesh::Checked(int channel) {
 }
 
 void Mesh::Dirty::MarkRange(std::size_t from, std::size_t to) {
-    if (first == end) {
-        first = from;
-        end = to;
-    } else {
-        first = std::min(first, from);
-        end = std::max(end, to);
+    if (from >= to) {
+        return;
     }
+    // Stretches wholly before the new one stay; those it overlaps or touches join it.
+    std::size_t i = 0;
+    while (i < count && ranges[i].second < from) {
+        ++i;
+    }
+    std::size_t j = i;
+    while (j < count && ranges[j].first <= to) {
+        from = std::min(from, ranges[j].first);
+        to = std::max(to, ranges[j].second);
+        ++j;
+    }
+    if (j > i) {
+        ranges[i] = {from, to};
+        std::move(ranges.begin() + static_cast<std::ptrdiff_t>(j),
+                  ranges.begin() + static_cast<std::ptrdiff_t>(count),
+                  ranges.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        count -= j - i - 1;
+        return;
+    }
+    std::move_backward(ranges.begin() + static_cast<std::ptrdiff_t>(i),
+                       ranges.begin() + static_cast<std::ptrdiff_t>(count),
+                       ranges.begin() + static_cast<std::ptrdiff_t>(count + 1));
+    ranges[i] = {from, to};
+    ++count;
+    if (count <= kMaxRanges) {
+        return;
+    }
+    std::size_t closest = 0;
+    for (std::size_t k = 1; k + 1 < count; ++k) {
+        if (ranges[k + 1].first - ranges[k].second <
+            ranges[closest + 1].first - ranges[closest].second) {
+            closest = k;
+        }
+    }
+    ranges[closest].second = ranges[closest + 1].second;
+    std::move(ranges.begin() + static_cast<std::ptrdiff_t>(closest + 2),
+              ranges.begin() + static_cast<std::ptrdiff_t>(count),
+              ranges.begin() + static_cast<std::ptrdiff_t>(closest + 1));
+    --count;
 }
 
 void Mesh::PositionsChanged(std::size_t oldCount) {
@@ -273,8 +308,12 @@ int Mesh::Sync(const GpuContextPtr& gpu) {
             renderer.UploadChannel(m_handle, channel, components, data);
         } else {
             const auto c = static_cast<std::size_t>(components);
-            renderer.UpdateChannel(m_handle, channel, components, dirty.first,
-                                   data.subspan(dirty.first * c, (dirty.end - dirty.first) * c));
+            for (std::size_t r = 0; r < dirty.count; ++r) {
+                const auto [first, end] = dirty.ranges[r];
+                renderer.UpdateChannel(m_handle, channel, components, first,
+                                       data.subspan(first * c, (end - first) * c));
+            }
+            uploads += static_cast<int>(dirty.count) - 1;
         }
         dirty.Reset();
         ++uploads;

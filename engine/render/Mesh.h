@@ -1,13 +1,16 @@
 #pragma once
 // A triangle mesh kept on the CPU: positions, vertex colours, two texture channels of 2 or 4
 // components, and 32-bit indices. Each channel tracks its own dirty range, so changing part of
-// one channel re-sends only that part of that channel, once per frame however often it changed.
+// one channel re-sends only the changed stretches of that channel, once per frame however often
+// they changed.
 // A channel is copied in, moved in (its buffer taken over), or shared with data that something
 // else owns; the buffers a mesh owns can be taken back out to build the next mesh in.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -85,13 +88,16 @@ public:
     const std::pair<Vector3, Vector3>& Bounds() const;
 
 private:
+    // What of a channel changed: all of it, or up to kMaxRanges separate stretches of vertices
+    // (sorted, neither overlapping nor touching); one stretch too many merges the two closest.
     struct Dirty {
+        static constexpr std::size_t kMaxRanges = 8;
         bool whole = false;
-        std::size_t first = 0;
-        std::size_t end = 0;  // one past; first == end: clean
+        std::size_t count = 0;
+        std::array<std::pair<std::size_t, std::size_t>, kMaxRanges + 1> ranges{};  // [first, end)
         void MarkWhole() { whole = true; }
         void MarkRange(std::size_t from, std::size_t to);
-        bool Any() const { return whole || first != end; }
+        bool Any() const { return whole || count > 0; }
         void Reset() { *this = Dirty{}; }
     };
     struct UvChannel {

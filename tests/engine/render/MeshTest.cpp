@@ -63,6 +63,39 @@ TEST_F(MeshSyncTest, ManyEditsOfOneChannelUploadOnlyThatChannelOncePerFrame) {
     EXPECT_EQ(mesh->uvs(1)[3 * 4 * 999 + 3], 1.0f);
 }
 
+// Blocks of one colour lie all over a picture: separate stretches go out on their own instead
+// of everything between them, up to a few stretches (then the closest two go out as one).
+TEST_F(MeshSyncTest, SeparateEditsSendOnlyTheirStretches) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::size_t, std::size_t>> edits;  // first vertex, count
+        int uploads;
+        std::size_t vertices;  // sent in all
+    };
+    const Case cases[] = {
+        {"two apart", {{10, 2}, {900, 3}}, 2, 5},
+        {"touching join", {{10, 2}, {12, 3}, {5, 5}}, 1, 10},
+        {"overlap joins", {{100, 10}, {105, 20}, {50, 60}}, 1, 75},
+        {"nine: the closest two join",
+         {{0, 1}, {100, 1}, {200, 1}, {300, 1}, {400, 1}, {500, 1}, {600, 1}, {700, 1}, {702, 1}},
+         8,
+         10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mesh = Grid(1000);
+        mesh->Sync(gpu);
+        NextFrame();
+        const std::uint64_t bytes = renderer.Stats().uploadedBytes;
+        for (const auto& [first, count] : c.edits) {
+            mesh->EditUVs(1, first, count)[0] = 1.0f;
+        }
+        EXPECT_EQ(mesh->Sync(gpu), c.uploads);
+        EXPECT_EQ(renderer.Stats().uploadedBytes - bytes, c.vertices * 4 * sizeof(float));
+        NextFrame();
+    }
+}
+
 TEST_F(MeshSyncTest, EditInTheSameFrameAfterSyncGoesOutNextFrame) {
     auto mesh = Grid(30);
     mesh->Sync(gpu);
