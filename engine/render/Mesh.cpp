@@ -180,13 +180,9 @@ void Mesh::UVsChanged(int channel, std::size_t firstVertex, std::size_t count) {
     m_dirty[kUv0 + channel].MarkRange(firstVertex, firstVertex + count);
 }
 
-void Mesh::Unshare() {
+void Mesh::OwnUVs(int channel) {
     // Writable() turns a shared channel into an owned copy; the values stay as they are.
-    m_positions.Writable();
-    m_colors.Writable();
-    m_uv[0].values.Writable();
-    m_uv[1].values.Writable();
-    m_indices.Writable();
+    m_uv[Checked(channel)].values.Writable();
 }
 
 void Mesh::CheckIndexLength(std::size_t length) {

@@ -58,8 +58,8 @@ public:
     bool SharesUVs(int channel) const { return m_uv[Checked(channel)].values.shared(); }
     // The shared values of `count` vertices from `firstVertex` were rewritten by their owner.
     void UVsChanged(int channel, std::size_t firstVertex, std::size_t count);
-    // Copies every shared channel into the mesh's own storage, for when what it shares goes.
-    void Unshare();
+    // Copies a shared texture channel into the mesh's own storage, for when what it shares goes.
+    void OwnUVs(int channel);
     // Empties every channel.
     void Clear();
     // Empties every channel and hands over the buffers it owned (shared channels come back

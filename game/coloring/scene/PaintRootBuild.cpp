@@ -178,11 +178,11 @@ void PaintRoot::InitMainSVG(engine::Node* root, SvgHead& head) {
             ++layerTotal;
         }
     }
-    // Layers of a picture built over without Clear: their meshes may outlive the records they
-    // share (their objects stay), so they take copies.
+    // Layers of a picture built over without Clear: their meshes outlive the scene's painted
+    // flags they draw from (their objects stay), so they take copies.
     for (SvgHeadInfoScene& old : m_layers) {
         if (old.meshShow) {
-            old.meshShow->Unshare();
+            old.meshShow->OwnUVs(kPaintedUvSet);
         }
     }
     // Records are referred to by address from the colour lists: reserve before filling.

@@ -82,10 +82,11 @@ PaintRoot::PaintRoot() {
 }
 
 PaintRoot::~PaintRoot() {
-    // The layer meshes may outlive this component for a moment; they stop reading its flags.
+    // The layer meshes may outlive this component for a moment: emptied, they no longer draw
+    // from its painted flags.
     for (SvgHeadInfoScene& layer : m_layers) {
         if (layer.meshShow) {
-            layer.meshShow->Unshare();
+            layer.meshShow->ReleaseBuffers();
         }
     }
 }
