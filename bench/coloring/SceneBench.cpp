@@ -120,7 +120,8 @@ struct Stage {
 };
 
 // Picture after picture in one World, as the game builds them: the previous scene is cleared
-// (and its objects freed) outside the timing.
+// (and its objects freed) outside the timing; the scene keeps its buffers for the next one, so
+// scene_bytes_per_vertex (the heap's growth over the build) counts only what it could not reuse.
 void SceneBuild(benchmark::State& state, const std::shared_ptr<SvgHead>& source) {
     Stage stage;
     double bytesPerVertex = 0;
@@ -216,6 +217,7 @@ void BM_Tap1000BlocksWithUpload(benchmark::State& state) {
     static const auto source = LargePicture(4);
     platform::HeadlessGraphics graphics;
     std::int64_t uploads = 0;
+    std::uint64_t uploadedBytes = 0;
     std::int64_t taps = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -232,6 +234,7 @@ void BM_Tap1000BlocksWithUpload(benchmark::State& state) {
         }
         render.RenderFrame();  // a new frame: the next sync sends what changed
         const std::uint64_t before = mesh.uploadCount();
+        const std::uint64_t bytesBefore = graphics.GetRenderer().Stats().uploadedBytes;
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i) {
             stage->paint->PaintAuto();
@@ -240,6 +243,7 @@ void BM_Tap1000BlocksWithUpload(benchmark::State& state) {
         mesh.Sync(render.gpu());
         state.PauseTiming();
         uploads += static_cast<std::int64_t>(mesh.uploadCount() - before);
+        uploadedBytes += graphics.GetRenderer().Stats().uploadedBytes - bytesBefore;
         ++taps;
         stage->paint->Clear();
         render.SetRenderer(nullptr);
@@ -248,6 +252,9 @@ void BM_Tap1000BlocksWithUpload(benchmark::State& state) {
     }
     state.counters["layer_uploads_per_tap"] =
         static_cast<double>(uploads) / static_cast<double>(std::max<std::int64_t>(taps, 1));
+    state.counters["layer_upload_kB_per_tap"] =
+        static_cast<double>(uploadedBytes) / 1e3 /
+        static_cast<double>(std::max<std::int64_t>(taps, 1));
     state.counters["gpu"] = graphics.HasGpu() ? 1 : 0;
 }
 BENCHMARK(BM_Tap1000BlocksWithUpload)->Unit(benchmark::kMillisecond)->Iterations(20);

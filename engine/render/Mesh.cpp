@@ -9,11 +9,11 @@ namespace engine {
 namespace {
 enum Slot { kPosition, kColor, kUv0, kUv1, kIndices };
 
-std::span<const float> AsFloats(const std::vector<Vector3>& v) {
+std::span<const float> AsFloats(std::span<const Vector3> v) {
     static_assert(sizeof(Vector3) == 3 * sizeof(float));
     return {reinterpret_cast<const float*>(v.data()), v.size() * 3};
 }
-std::span<const float> AsFloats(const std::vector<Color>& v) {
+std::span<const float> AsFloats(std::span<const Color> v) {
     static_assert(sizeof(Color) == 4 * sizeof(float));
     return {reinterpret_cast<const float*>(v.data()), v.size() * 4};
 }
@@ -39,21 +39,54 @@ int Mesh::Checked(int channel) {
 }
 
 void Mesh::Dirty::MarkRange(std::size_t from, std::size_t to) {
-    if (first == end) {
-        first = from;
-        end = to;
-    } else {
-        first = std::min(first, from);
-        end = std::max(end, to);
+    if (from >= to) {
+        return;
     }
+    // Stretches wholly before the new one stay; those it overlaps or touches join it.
+    std::size_t i = 0;
+    while (i < count && ranges[i].second < from) {
+        ++i;
+    }
+    std::size_t j = i;
+    while (j < count && ranges[j].first <= to) {
+        from = std::min(from, ranges[j].first);
+        to = std::max(to, ranges[j].second);
+        ++j;
+    }
+    if (j > i) {
+        ranges[i] = {from, to};
+        std::move(ranges.begin() + static_cast<std::ptrdiff_t>(j),
+                  ranges.begin() + static_cast<std::ptrdiff_t>(count),
+                  ranges.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        count -= j - i - 1;
+        return;
+    }
+    std::move_backward(ranges.begin() + static_cast<std::ptrdiff_t>(i),
+                       ranges.begin() + static_cast<std::ptrdiff_t>(count),
+                       ranges.begin() + static_cast<std::ptrdiff_t>(count + 1));
+    ranges[i] = {from, to};
+    ++count;
+    if (count <= kMaxRanges) {
+        return;
+    }
+    std::size_t closest = 0;
+    for (std::size_t k = 1; k + 1 < count; ++k) {
+        if (ranges[k + 1].first - ranges[k].second <
+            ranges[closest + 1].first - ranges[closest].second) {
+            closest = k;
+        }
+    }
+    ranges[closest].second = ranges[closest + 1].second;
+    std::move(ranges.begin() + static_cast<std::ptrdiff_t>(closest + 2),
+              ranges.begin() + static_cast<std::ptrdiff_t>(count),
+              ranges.begin() + static_cast<std::ptrdiff_t>(closest + 1));
+    --count;
 }
 
-void Mesh::SetVertices(std::span<const Vector3> positions) {
-    const bool countChanged = positions.size() != m_positions.size();
-    m_positions.assign(positions.begin(), positions.end());
+void Mesh::PositionsChanged(std::size_t oldCount) {
     m_boundsValid = false;
     m_dirty[kPosition].MarkWhole();
-    if (countChanged) {
+    if (oldCount != m_positions.size()) {
         // Channels whose length no longer matches are re-sent (or dropped) whole.
         for (Dirty& dirty : m_dirty) {
             dirty.MarkWhole();
@@ -61,21 +94,56 @@ void Mesh::SetVertices(std::span<const Vector3> positions) {
     }
 }
 
+void Mesh::SetVertices(std::span<const Vector3> positions) {
+    const std::size_t oldCount = m_positions.size();
+    m_positions.Assign(positions);
+    PositionsChanged(oldCount);
+}
+
+void Mesh::SetVertices(std::vector<Vector3>&& positions) {
+    const std::size_t oldCount = m_positions.size();
+    m_positions.Adopt(std::move(positions));
+    PositionsChanged(oldCount);
+}
+
+void Mesh::ShareVertices(std::span<const Vector3> positions, std::shared_ptr<const void> owner) {
+    const std::size_t oldCount = m_positions.size();
+    m_positions.Share(positions, std::move(owner));
+    PositionsChanged(oldCount);
+}
+
 void Mesh::SetColors(std::span<const Color> colors) {
-    m_colors.assign(colors.begin(), colors.end());
+    m_colors.Assign(colors);
     m_dirty[kColor].MarkWhole();
+}
+
+void Mesh::SetColors(std::vector<Color>&& colors) {
+    m_colors.Adopt(std::move(colors));
+    m_dirty[kColor].MarkWhole();
+}
+
+void Mesh::CheckUvLength(int components, std::size_t length) {
+    if (components != 2 && components != 4) {
+        throw std::invalid_argument("texture channel needs 2 or 4 components");
+    }
+    if (length % static_cast<std::size_t>(components) != 0) {
+        throw std::invalid_argument("texture channel length is not a multiple of its components");
+    }
 }
 
 void Mesh::SetUVs(int channel, int components, std::span<const float> values) {
     UvChannel& uv = m_uv[Checked(channel)];
-    if (components != 2 && components != 4) {
-        throw std::invalid_argument("texture channel needs 2 or 4 components");
-    }
-    if (values.size() % static_cast<std::size_t>(components) != 0) {
-        throw std::invalid_argument("texture channel length is not a multiple of its components");
-    }
+    CheckUvLength(components, values.size());
     uv.components = components;
-    uv.values.assign(values.begin(), values.end());
+    uv.values.Assign(values);
+    m_dirty[kUv0 + channel].MarkWhole();
+}
+
+void Mesh::SetUVs(int channel, int components, std::vector<float>&& values) {
+    UvChannel& uv = m_uv[Checked(channel)];
+    CheckUvLength(components, values.size());
+    uv.components = components;
+    uv.values.Adopt(std::move(values));
     m_dirty[kUv0 + channel].MarkWhole();
 }
 
@@ -86,24 +154,83 @@ void Mesh::SetUVs(int channel, std::span<const Vector2> values) {
         std::span<const float>(reinterpret_cast<const float*>(values.data()), values.size() * 2));
 }
 
-void Mesh::SetTriangles(std::span<const std::uint32_t> indices) {
-    if (indices.size() % 3 != 0) {
+void Mesh::ShareUVs(int channel, std::span<const Vector2> values,
+                    std::shared_ptr<const void> owner) {
+    UvChannel& uv = m_uv[Checked(channel)];
+    uv.components = 2;
+    uv.values.Share(
+        std::span<const float>(reinterpret_cast<const float*>(values.data()), values.size() * 2),
+        std::move(owner));
+    m_dirty[kUv0 + channel].MarkWhole();
+}
+
+void Mesh::ShareUVs(int channel, int components, std::span<const float> values) {
+    UvChannel& uv = m_uv[Checked(channel)];
+    CheckUvLength(components, values.size());
+    uv.components = components;
+    uv.values.ShareUnowned(values);
+    m_dirty[kUv0 + channel].MarkWhole();
+}
+
+void Mesh::UVsChanged(int channel, std::size_t firstVertex, std::size_t count) {
+    UvChannel& uv = m_uv[Checked(channel)];
+    if (firstVertex + count > uv.values.size() / static_cast<std::size_t>(uv.components)) {
+        throw std::out_of_range("texture channel change past its last vertex");
+    }
+    m_dirty[kUv0 + channel].MarkRange(firstVertex, firstVertex + count);
+}
+
+void Mesh::OwnUVs(int channel) {
+    // Writable() turns a shared channel into an owned copy; the values stay as they are.
+    m_uv[Checked(channel)].values.Writable();
+}
+
+void Mesh::CheckIndexLength(std::size_t length) {
+    if (length % 3 != 0) {
         throw std::invalid_argument("triangle index count is not a multiple of 3");
     }
-    m_indices.assign(indices.begin(), indices.end());
+}
+
+void Mesh::SetTriangles(std::span<const std::uint32_t> indices) {
+    CheckIndexLength(indices.size());
+    m_indices.Assign(indices);
+    m_dirty[kIndices].MarkWhole();
+}
+
+void Mesh::SetTriangles(std::vector<std::uint32_t>&& indices) {
+    CheckIndexLength(indices.size());
+    m_indices.Adopt(std::move(indices));
+    m_dirty[kIndices].MarkWhole();
+}
+
+void Mesh::ShareTriangles(std::span<const std::uint32_t> indices,
+                          std::shared_ptr<const void> owner) {
+    CheckIndexLength(indices.size());
+    m_indices.Share(indices, std::move(owner));
     m_dirty[kIndices].MarkWhole();
 }
 
 void Mesh::Clear() {
-    m_positions.clear();
+    m_positions.Clear();
     m_boundsValid = false;
-    m_colors.clear();
-    m_uv[0].values.clear();
-    m_uv[1].values.clear();
-    m_indices.clear();
+    m_colors.Clear();
+    m_uv[0].values.Clear();
+    m_uv[1].values.Clear();
+    m_indices.Clear();
     for (Dirty& dirty : m_dirty) {
         dirty.MarkWhole();
     }
+}
+
+Mesh::Buffers Mesh::ReleaseBuffers() {
+    Buffers out;
+    out.positions = m_positions.Release();
+    out.colors = m_colors.Release();
+    out.uv[0] = m_uv[0].values.Release();
+    out.uv[1] = m_uv[1].values.Release();
+    out.indices = m_indices.Release();
+    Clear();
+    return out;
 }
 
 std::span<float> Mesh::EditUVs(int channel, std::size_t firstVertex, std::size_t count) {
@@ -113,7 +240,7 @@ std::span<float> Mesh::EditUVs(int channel, std::size_t firstVertex, std::size_t
         throw std::out_of_range("texture channel edit past its last vertex");
     }
     m_dirty[kUv0 + channel].MarkRange(firstVertex, firstVertex + count);
-    return {uv.values.data() + firstVertex * components, count * components};
+    return uv.values.Writable().subspan(firstVertex * components, count * components);
 }
 
 std::span<Color> Mesh::EditColors(std::size_t firstVertex, std::size_t count) {
@@ -121,7 +248,7 @@ std::span<Color> Mesh::EditColors(std::size_t firstVertex, std::size_t count) {
         throw std::out_of_range("colour edit past the last vertex");
     }
     m_dirty[kColor].MarkRange(firstVertex, firstVertex + count);
-    return {m_colors.data() + firstVertex, count};
+    return m_colors.Writable().subspan(firstVertex, count);
 }
 
 const std::pair<Vector3, Vector3>& Mesh::Bounds() const {
@@ -130,12 +257,13 @@ const std::pair<Vector3, Vector3>& Mesh::Bounds() const {
     }
     m_boundsValid = true;
     m_bounds = {};
-    if (m_positions.empty()) {
+    if (m_positions.size() == 0) {
         return m_bounds;
     }
-    Vector3 lo = m_positions.front();
+    const std::span<const Vector3> positions = m_positions.view();
+    Vector3 lo = positions.front();
     Vector3 hi = lo;
-    for (const Vector3& p : m_positions) {
+    for (const Vector3& p : positions) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
@@ -176,18 +304,23 @@ int Mesh::Sync(const GpuContextPtr& gpu) {
             renderer.UploadChannel(m_handle, channel, components, data);
         } else {
             const auto c = static_cast<std::size_t>(components);
-            renderer.UpdateChannel(m_handle, channel, components, dirty.first,
-                                   data.subspan(dirty.first * c, (dirty.end - dirty.first) * c));
+            for (std::size_t r = 0; r < dirty.count; ++r) {
+                const auto [first, end] = dirty.ranges[r];
+                renderer.UpdateChannel(m_handle, channel, components, first,
+                                       data.subspan(first * c, (end - first) * c));
+            }
+            uploads += static_cast<int>(dirty.count) - 1;
         }
         dirty.Reset();
         ++uploads;
     };
-    send(kPosition, platform::VertexChannel::Position, 3, AsFloats(m_positions));
-    send(kColor, platform::VertexChannel::Color, 4, AsFloats(m_colors));
-    send(kUv0, platform::VertexChannel::Uv0, m_uv[0].components, m_uv[0].values);
-    send(kUv1, platform::VertexChannel::Uv1, m_uv[1].components, m_uv[1].values);
+    send(kPosition, platform::VertexChannel::Position, 3, AsFloats(m_positions.view()));
+    send(kColor, platform::VertexChannel::Color, 4, AsFloats(m_colors.view()));
+    send(kUv0, platform::VertexChannel::Uv0, m_uv[0].components, m_uv[0].values.view());
+    send(kUv1, platform::VertexChannel::Uv1, m_uv[1].components, m_uv[1].values.view());
     if (m_dirty[kIndices].Any()) {
-        for (std::uint32_t index : m_indices) {
+        const std::span<const std::uint32_t> indices = m_indices.view();
+        for (std::uint32_t index : indices) {
             if (index >= vertices) {
                 m_dirty[kIndices].Reset();
                 renderer.UploadIndices(m_handle, {});
@@ -195,7 +328,7 @@ int Mesh::Sync(const GpuContextPtr& gpu) {
                                         std::to_string(vertices) + " vertices");
             }
         }
-        renderer.UploadIndices(m_handle, m_indices);
+        renderer.UploadIndices(m_handle, indices);
         m_dirty[kIndices].Reset();
         ++uploads;
     }

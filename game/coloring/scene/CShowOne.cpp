@@ -1,5 +1,6 @@
 #include "game/coloring/scene/CShowOne.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/Node.h"
@@ -24,7 +25,12 @@ void CShowOne::InitShowOne(std::shared_ptr<engine::Material> m, std::shared_ptr<
     group = g;
 }
 
-void CShowOne::StartShow() {
+void CShowOne::StartShow(engine::Vector2 dissolveOffset) {
+    m_dissolveOffset = dissolveOffset;
+    m_offsetPending = true;
+    if (stat == 1) {
+        ApplyOffset();  // already dissolving: the new spread shows from the next frame on
+    }
     SetEnabled(true);
     begintime = static_cast<float>(engine::Time::Current().time);
     stat = 1;
@@ -44,12 +50,24 @@ void CShowOne::Update() {
     }
     const float t = static_cast<float>(engine::Time::Current().time) - begintime;
     const float grow = kDissolveRate * t * t;
+    ApplyOffset();
     if (mat) {
         mat->SetFloat("_Amount", 1.0f - grow);
     }
     if (grow > kDissolveDone) {
         stat = 0;
         Clear();
+    }
+}
+
+void CShowOne::ApplyOffset() {
+    if (!m_offsetPending) {
+        return;
+    }
+    m_offsetPending = false;
+    if (mat) {
+        static const std::string kDissolveSrc = "_DissolveSrc";
+        mat->SetTextureOffset(kDissolveSrc, m_dissolveOffset);
     }
 }
 

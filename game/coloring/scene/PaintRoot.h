@@ -24,6 +24,7 @@
 #include "engine/render/Texture.h"
 #include "game/coloring/SvgHead.h"
 #include "game/coloring/scene/GroupInfo.h"
+#include "game/coloring/scene/LayerBuffers.h"
 #include "game/coloring/scene/PieceIndex.h"
 #include "game/coloring/scene/paintData.h"
 #include "game/framework/core/Singleton.h"
@@ -201,22 +202,25 @@ private:
     engine::Node* CreateLayerObject(SvgHeadInfoScene& scene, const SvgHead& head,
                                     engine::Node* root);
     void InitPaintedFlags(SvgHeadInfoScene& scene) const;
-    void AddBlockRecords(SvgHeadInfo& hinfo, SvgHead& head, SvgHeadInfoScene& scene,
-                         LabelBuffers& labels);
+    void AddBlockRecords(SvgHeadInfo& hinfo, SvgHead& head, SvgHeadInfoScene& scene);
     KeyRun LookUpKeyRun(const PictureColor& color);
     void ShowRecordedBlock(paintData& block, SvgHeadInfoScene& scene, GroupInfo& group);
     void QueuePiece(paintData& block, KeyRun& run);
-    void BuildLayerMesh(SvgHeadInfoScene& scene, const std::vector<engine::Color>& colors,
+    void BuildLayerMesh(SvgHeadInfoScene& scene, engine::Mesh::Buffers& buffers,
                         engine::Node* layerObj);
-    void BuildLabelMeshes(SvgHeadInfoScene& scene, LabelBuffers& labels, engine::Node* layerObj);
-    void AddLabel(paintData& block, const SvgHeadInfo& info, int blockIndex,
-                  std::array<std::vector<engine::Vector3>, SvgHeadInfoScene::kTxtLevels>& verts,
-                  std::array<std::vector<std::uint32_t>, SvgHeadInfoScene::kTxtLevels>& tris,
-                  std::array<std::vector<engine::Vector2>, SvgHeadInfoScene::kTxtLevels>& uvs,
-                  std::array<int, SvgHeadInfoScene::kTxtLevels>& txtCount);
+    void AddLabels(const SvgHeadInfo& info, std::size_t firstRecord, LabelBuffers& labels);
+    void AddLabel(paintData& block, const SvgHeadInfo& info, int blockIndex, LabelBuffers& labels);
+    void BuildLabelMeshes(
+        SvgHeadInfoScene& scene, LabelBuffers& labels,
+        std::array<std::vector<std::uint32_t>, SvgHeadInfoScene::kTxtLevels>& txtIndices,
+        engine::Node* layerObj);
+    // Moves the layers' buffers into m_spareBuffers for the next picture.
+    void KeepLayerBuffers();
     engine::Routine LoadPieceRoutine();
     void BuildPiece(paintData& block, bool selected);
     paintData* LastUnpainted(const std::string& key);
+    // One past the last unpainted block of a colour's list (0: all painted).
+    std::size_t UnpaintedEnd(const std::vector<paintData*>& list);
     engine::Vector3 ScreenToWorld(engine::Vector3 screen, float depth) const;
     float Zoom() const;
 
@@ -227,6 +231,8 @@ private:
     void BuildLoadedPicture();
 
     std::vector<SvgHeadInfoScene> m_layers;
+    // Per layer place, the buffers of the last picture's layer there (see LayerBuffers).
+    std::vector<LayerBuffers> m_spareBuffers;
     PieceIndex m_pieceIndex;
     engine::Ref<CSaveImage> m_saveImage;
     std::shared_ptr<SvgHead> m_pendingHead;

@@ -178,6 +178,13 @@ void PaintRoot::InitMainSVG(engine::Node* root, SvgHead& head) {
             ++layerTotal;
         }
     }
+    // Layers of a picture built over without Clear: their meshes outlive the scene's painted
+    // flags they draw from (their objects stay), so they take copies.
+    for (SvgHeadInfoScene& old : m_layers) {
+        if (old.meshShow) {
+            old.meshShow->OwnUVs(kPaintedUvSet);
+        }
+    }
     // Records are referred to by address from the colour lists: reserve before filling.
     paintDictByNo.clear();
     paintDictByNo.reserve(blockTotal);
@@ -275,6 +282,7 @@ void PaintRoot::BuildPiece(paintData& block, bool selected) {
     block.mcollider = piece;
     block.mrender = renderer;
     block.showone = effect;
+    block.pieceMemory = {effect, effect->life().get(), piece};
     m_pieceIndex.Add(block.no, info, block.indiceBegin, block.indiceCount);
 }
 
@@ -346,6 +354,33 @@ void PaintRoot::svgMeshReset() {
     }
 }
 
+void PaintRoot::KeepLayerBuffers() {
+    if (m_spareBuffers.size() < m_layers.size()) {
+        m_spareBuffers.resize(m_layers.size());
+    }
+    for (std::size_t i = 0; i < m_layers.size(); ++i) {
+        SvgHeadInfoScene& layer = m_layers[i];
+        LayerBuffers& kept = m_spareBuffers[i];
+        // The meshes stay with their objects until these go at the frame's end; emptied, they
+        // draw nothing meanwhile.
+        if (layer.meshShow) {
+            kept.mesh = layer.meshShow->ReleaseBuffers();
+            // The layer mesh shares the scene's flags; an own copy (made by svgMeshReset) is
+            // not needed for the next build.
+            kept.mesh.uv[kPaintedUvSet] = {};
+        }
+        kept.uv1 = std::move(layer.uv1);
+        for (std::size_t k = 0; k < kept.labels.size(); ++k) {
+            if (k < layer.meshTxt.size() && layer.meshTxt[k]) {
+                kept.labels[k] = layer.meshTxt[k]->ReleaseBuffers();
+            }
+            if (k < layer.txtIndices.size()) {
+                kept.txtIndices[k] = std::move(layer.txtIndices[k]);
+            }
+        }
+    }
+}
+
 void PaintRoot::Clear() {
     CurItemData = nullptr;
     hinted = false;
@@ -372,6 +407,7 @@ void PaintRoot::Clear() {
         block.showone.Reset();
         block.mcollider.Reset();
     }
+    KeepLayerBuffers();
     for (SvgHeadInfoScene& layer : m_layers) {
         layer.meshMat.reset();
         layer.meshShow.reset();

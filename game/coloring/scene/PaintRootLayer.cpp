@@ -1,5 +1,6 @@
 // One block layer of PaintRoot's scene: its object, block records, groups, pieces to come,
 // layer mesh and number labels.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -38,12 +39,9 @@ constexpr float kLabelBoxHeightRef = 0.025f;
 // Label quads sit on v 1..2 of the digit strip, which wraps back into it (paint_label.frag).
 constexpr float kDigitUvRowShift = 1.0f;
 
-// Per-vertex colours of a layer: each block's vertices take its colour, the rest stay white.
 // Refuses negative block sizes, blocks past the layer's geometry and indices outside it.
-std::vector<engine::Color> VertexColors(const SvgHeadInfo& hinfo) {
+void CheckLayerGeometry(const SvgHeadInfo& hinfo) {
     const std::size_t vcount = hinfo.verticesV3.size();
-    std::vector<engine::Color> colors;
-    colors.reserve(vcount);
     std::size_t vsum = 0;
     std::size_t isum = 0;
     for (int i = 0; i < hinfo.allNum; ++i) {
@@ -54,8 +52,6 @@ std::vector<engine::Color> VertexColors(const SvgHeadInfo& hinfo) {
         }
         vsum += static_cast<std::size_t>(nv);
         isum += static_cast<std::size_t>(ni);
-        colors.resize(colors.size() + static_cast<std::size_t>(nv),
-                      ToColor(hinfo.blockColor[static_cast<std::size_t>(i)]));
     }
     if (vsum > vcount || isum > hinfo.indicesInt.size() || hinfo.uvs.size() < vcount) {
         throw std::invalid_argument("blocks of layer " + hinfo.headName +
@@ -67,17 +63,29 @@ std::vector<engine::Color> VertexColors(const SvgHeadInfo& hinfo) {
                                         "vertices");
         }
     }
-    colors.resize(vcount, engine::Color{1, 1, 1, 1});
-    return colors;
+}
+
+// Per-vertex colours of a checked layer, written over the whole of `colors`: each block's
+// vertices take its colour, the rest stay white.
+void FillVertexColors(const SvgHeadInfo& hinfo, std::vector<engine::Color>& colors) {
+    const std::size_t vcount = hinfo.verticesV3.size();
+    // Cleared, the kept buffer's capacity takes the whole layer in one pass of writes.
+    colors.clear();
+    colors.reserve(vcount);
+    for (int i = 0; i < hinfo.allNum; ++i) {
+        const auto nv = static_cast<std::size_t>(hinfo.blockVertices[static_cast<std::size_t>(i)]);
+        colors.insert(colors.end(), nv, ToColor(hinfo.blockColor[static_cast<std::size_t>(i)]));
+    }
+    colors.insert(colors.end(), vcount - colors.size(), engine::Color{1, 1, 1, 1});
 }
 
 }  // namespace
 
-// One layer's label meshes, one per label level, while its blocks are added.
+// One layer's label meshes, one per label level, while its blocks are added: positions,
+// colours, texture coordinates (two floats a vertex) and indices are the kept buffers of each
+// level's mesh.
 struct PaintRoot::LabelBuffers {
-    std::array<std::vector<Vector3>, kLevels> verts;
-    std::array<std::vector<std::uint32_t>, kLevels> tris;
-    std::array<std::vector<Vector2>, kLevels> uvs;
+    std::array<engine::Mesh::Buffers, kLevels>& meshes;
     std::array<int, kLevels> count{};
 };
 
@@ -93,19 +101,30 @@ struct PaintRoot::KeyRun {
 
 void PaintRoot::CreateOneObjects(SvgHeadInfo& hinfo, SvgHead& head, engine::Node* root) {
     CheckLayerRecords(hinfo);
+    CheckLayerGeometry(hinfo);
+    // The buffers the layer in the same place of the previous picture left behind; what this
+    // layer does not take stays there.
+    const std::size_t layerIndex = m_layers.size();
+    if (m_spareBuffers.size() <= layerIndex) {
+        m_spareBuffers.resize(layerIndex + 1);
+    }
+    LayerBuffers& kept = m_spareBuffers[layerIndex];
     m_layers.emplace_back();
     SvgHeadInfoScene& scene = m_layers.back();
     scene.info = &hinfo;
+    scene.uv1 = std::move(kept.uv1);
     engine::Node* layerObj = CreateLayerObject(scene, head, root);
-    const std::vector<engine::Color> colors = VertexColors(hinfo);
+    FillVertexColors(hinfo, kept.mesh.colors);
     InitPaintedFlags(scene);
-    LabelBuffers labels;
-    AddBlockRecords(hinfo, head, scene, labels);
-    BuildLayerMesh(scene, colors, layerObj);
+    const std::size_t firstRecord = paintDictByNo.size();
+    AddBlockRecords(hinfo, head, scene);
+    BuildLayerMesh(scene, kept.mesh, layerObj);
     if (justShow) {
         return;
     }
-    BuildLabelMeshes(scene, labels, layerObj);
+    LabelBuffers labels{kept.labels};
+    AddLabels(hinfo, firstRecord, labels);
+    BuildLabelMeshes(scene, labels, kept.txtIndices, layerObj);
 }
 
 void PaintRoot::CheckLayerRecords(const SvgHeadInfo& hinfo) const {
@@ -136,23 +155,36 @@ engine::Node* PaintRoot::CreateLayerObject(SvgHeadInfoScene& scene, const SvgHea
     return layerObj;
 }
 
-// Every vertex starts painted in the highlight mode and unpainted otherwise.
+// Every vertex starts painted in the highlight mode and unpainted otherwise (the other
+// components are kFlagPainted).
 void PaintRoot::InitPaintedFlags(SvgHeadInfoScene& scene) const {
     const bool hight = CurItemData && CurItemData->hight();
     const std::size_t vcount = scene.info->verticesV3.size();
-    scene.uv1.assign(vcount * kUv1Components, kFlagPainted);
-    if (!hight) {
-        const std::span<float> uv1 = scene.uv1;
-        for (std::size_t v = 0; v < vcount; ++v) {
-            PaintedFlag(uv1, v) = kFlagUnpainted;
-        }
+    const float flag = hight ? kFlagPainted : kFlagUnpainted;
+    // A stretch of vertices' worth of flags, appended as often as needed: one pass of writes
+    // into the cleared kept buffer.
+    constexpr std::size_t kStretch = 256;
+    std::array<float, kStretch * kUv1Components> stretch;
+    for (std::size_t v = 0; v < kStretch; ++v) {
+        static_assert(kUv1Components == 4 && kPaintedChannel == 3);
+        stretch[v * kUv1Components + 0] = kFlagPainted;
+        stretch[v * kUv1Components + 1] = kFlagPainted;
+        stretch[v * kUv1Components + 2] = kFlagPainted;
+        stretch[v * kUv1Components + 3] = flag;
+    }
+    scene.uv1.clear();
+    scene.uv1.reserve(vcount * kUv1Components);
+    for (std::size_t v = 0; v < vcount; v += kStretch) {
+        const std::size_t n = std::min(kStretch, vcount - v) * kUv1Components;
+        scene.uv1.insert(scene.uv1.end(), stretch.begin(),
+                         stretch.begin() + static_cast<std::ptrdiff_t>(n));
     }
 }
 
 // One record per block, in block order: its colour group, its share of the layer's geometry;
-// a recorded block shows painted, any other waits for its piece and gets its label.
-void PaintRoot::AddBlockRecords(SvgHeadInfo& hinfo, SvgHead& head, SvgHeadInfoScene& scene,
-                                LabelBuffers& labels) {
+// a recorded block shows painted, any other waits for its piece (and gets its label in
+// AddLabels).
+void PaintRoot::AddBlockRecords(SvgHeadInfo& hinfo, SvgHead& head, SvgHeadInfoScene& scene) {
     const int blocks = hinfo.allNum;
     std::size_t vBegin = 0;
     std::size_t iBegin = 0;
@@ -186,9 +218,6 @@ void PaintRoot::AddBlockRecords(SvgHeadInfo& hinfo, SvgHead& head, SvgHeadInfoSc
             continue;
         }
         QueuePiece(block, run);
-        if (!justShow) {
-            AddLabel(block, hinfo, i, labels.verts, labels.tris, labels.uvs, labels.count);
-        }
     }
     head.bCountTemp += blocks;
     hinfo.drawNum = scene.drawNum;
@@ -233,18 +262,25 @@ void PaintRoot::QueuePiece(paintData& block, KeyRun& run) {
     run.pending->push_back(&block);
 }
 
-void PaintRoot::BuildLayerMesh(SvgHeadInfoScene& scene, const std::vector<engine::Color>& colors,
+// The picture's geometry is drawn from the read picture itself (which the mesh keeps alive)
+// and the painted flags from the scene's own copy, which painting writes once for both; the
+// colours are moved in from the kept buffers.
+void PaintRoot::BuildLayerMesh(SvgHeadInfoScene& scene, engine::Mesh::Buffers& buffers,
                                engine::Node* layerObj) {
     const SvgHeadInfo& hinfo = *scene.info;
+    const std::shared_ptr<const void> owner = svgHead;
     auto mesh = std::make_shared<engine::Mesh>();
-    mesh->SetVertices(hinfo.verticesV3);
-    mesh->SetColors(colors);
+    mesh->ShareVertices(hinfo.verticesV3, owner);
+    mesh->SetColors(std::move(buffers.colors));
     // Every index was checked to lie inside the layer, so the list is taken as unsigned as it
     // stands.
-    mesh->SetTriangles(std::span<const std::uint32_t>(
-        reinterpret_cast<const std::uint32_t*>(hinfo.indicesInt.data()), hinfo.indicesInt.size()));
-    mesh->SetUVs(0, hinfo.uvs);
-    mesh->SetUVs(kPaintedUvSet, static_cast<int>(kUv1Components), scene.uv1);
+    mesh->ShareTriangles(std::span<const std::uint32_t>(
+                             reinterpret_cast<const std::uint32_t*>(hinfo.indicesInt.data()),
+                             hinfo.indicesInt.size()),
+                         owner);
+    mesh->ShareUVs(0, hinfo.uvs, owner);
+    // The scene's flags stay where they are until KeepLayerBuffers has released the mesh.
+    mesh->ShareUVs(kPaintedUvSet, static_cast<int>(kUv1Components), scene.uv1);
     std::shared_ptr<engine::Material> base = GetBlockMat(true, 0);
     auto mat = base ? std::make_shared<engine::Material>(*base) : PaintMaterials::Block();
     mat->SetColor("_Color", engine::Color{1, 1, 1, 1});
@@ -260,63 +296,103 @@ void PaintRoot::BuildLayerMesh(SvgHeadInfoScene& scene, const std::vector<engine
 
 // One label object per level, hidden until CheckSizeText shows the levels the zoom allows.
 void PaintRoot::BuildLabelMeshes(SvgHeadInfoScene& scene, LabelBuffers& labels,
+                                 std::array<std::vector<std::uint32_t>, kLevels>& txtIndices,
                                  engine::Node* layerObj) {
+    scene.objTxt.reserve(kLevels);
+    scene.meshTxt.reserve(kLevels);
+    scene.txtIndices.reserve(kLevels);
     for (int k = 0; k < kLevels; ++k) {
         const auto uk = static_cast<std::size_t>(k);
+        engine::Mesh::Buffers& level = labels.meshes[uk];
         engine::Node* txt = engine::Node::Create("txt" + std::to_string(k), layerObj);
         txt->SetLocalPosition({0, 0, kLabelZ});
         txt->SetLayer(PaintMaterials::kLayerNeonBlock);
         txt->SetActive(false);
         auto tmesh = std::make_shared<engine::Mesh>();
-        tmesh->SetVertices(labels.verts[uk]);
-        tmesh->SetColors(
-            std::vector<engine::Color>(labels.verts[uk].size(), engine::Color{1, 1, 1, 1}));
-        tmesh->SetUVs(0, labels.uvs[uk]);
-        tmesh->SetTriangles(labels.tris[uk]);
+        level.colors.assign(level.positions.size(), engine::Color{1, 1, 1, 1});
+        // The painted labels' copy of the index list, changed by painting and sent at the
+        // frame's end.
+        std::vector<std::uint32_t>& painted = txtIndices[uk];
+        painted.assign(level.indices.begin(), level.indices.end());
+        tmesh->SetVertices(std::move(level.positions));
+        tmesh->SetColors(std::move(level.colors));
+        tmesh->SetUVs(0, 2, std::move(level.uv[0]));
+        tmesh->SetTriangles(std::move(level.indices));
         AddRenderer(txt, tmesh, matNeonTxt ? matNeonTxt : PaintMaterials::Label(),
                     PaintMaterials::kOrderLabel);
         scene.objTxt.push_back(txt);
         scene.meshTxt.push_back(tmesh);
-        scene.txtIndices.push_back(std::move(labels.tris[uk]));
+        scene.txtIndices.push_back(std::move(painted));
     }
     scene.txtDirty.assign(kLevels, false);
 }
 
+// The labels of the layer's blocks still to paint, in block order within each level. A first
+// pass counts each level's digits so that every level's buffers are sized once.
+void PaintRoot::AddLabels(const SvgHeadInfo& info, std::size_t firstRecord, LabelBuffers& labels) {
+    constexpr std::size_t kVerticesPerDigit = quadVertices.size();
+    constexpr std::size_t kIndicesPerDigit = quadTrangles.size();
+    const std::span<paintData> blocks =
+        std::span(paintDictByNo).subspan(firstRecord, static_cast<std::size_t>(info.allNum));
+    std::array<std::size_t, kLevels> digits{};
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].beShow) {
+            continue;
+        }
+        const int k = GetTxtLevel(info.txtSize[i].y);
+        if (k < 0) {
+            throw std::invalid_argument("block " + std::to_string(blocks[i].no) +
+                                        " has a label box of negative height");
+        }
+        digits[static_cast<std::size_t>(k)] += std::to_string(blocks[i].group + 1).size();
+    }
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        engine::Mesh::Buffers& level = labels.meshes[k];
+        level.positions.clear();
+        level.positions.reserve(digits[k] * kVerticesPerDigit);
+        level.uv[0].clear();
+        level.uv[0].reserve(digits[k] * kVerticesPerDigit * 2);
+        level.indices.clear();
+        level.indices.reserve(digits[k] * kIndicesPerDigit);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!blocks[i].beShow) {
+            AddLabel(blocks[i], info, static_cast<int>(i), labels);
+        }
+    }
+}
+
 void PaintRoot::AddLabel(paintData& block, const SvgHeadInfo& info, int blockIndex,
-                         std::array<std::vector<Vector3>, kLevels>& verts,
-                         std::array<std::vector<std::uint32_t>, kLevels>& tris,
-                         std::array<std::vector<Vector2>, kLevels>& uvs,
-                         std::array<int, kLevels>& txtCount) {
+                         LabelBuffers& labels) {
     constexpr int kIndicesPerDigit = static_cast<int>(quadTrangles.size());
     const auto ui = static_cast<std::size_t>(blockIndex);
     const float h = info.txtSize[ui].y;
     const float d = h * kLabelDigitSizeRef / kLabelBoxHeightRef;
     const int k = GetTxtLevel(h);
-    if (k < 0) {
-        throw std::invalid_argument("block " + std::to_string(block.no) +
-                                    " has a label box of negative height");
-    }
     const auto uk = static_cast<std::size_t>(k);
+    engine::Mesh::Buffers& level = labels.meshes[uk];
     const std::string text = std::to_string(block.group + 1);
     const int n = static_cast<int>(text.size());
     block.txtWhich = k;
-    block.indiceBeginTxt = txtCount[uk];
+    block.indiceBeginTxt = labels.count[uk];
     block.indiceCountTxt = kIndicesPerDigit * n;
-    txtCount[uk] += kIndicesPerDigit * n;
+    labels.count[uk] += kIndicesPerDigit * n;
     block.txtPostion = info.txtPos[ui];
 
     const std::vector<float> offsets = LabelDigitOffsets(text, d);
     for (int c = 0; c < n; ++c) {
         const int digit = text[static_cast<std::size_t>(c)] - '0';
-        const auto base = static_cast<std::uint32_t>(verts[uk].size());
+        const auto base = static_cast<std::uint32_t>(level.positions.size());
         for (std::size_t q = 0; q < quadVertices.size(); ++q) {
-            verts[uk].push_back(quadVertices[q] * d + block.txtPostion +
-                                Vector3{offsets[static_cast<std::size_t>(c)], 0, 0});
-            uvs[uk].push_back(quadUVs[q] +
-                              Vector2{kDigitUvWidth * static_cast<float>(digit), kDigitUvRowShift});
+            level.positions.push_back(quadVertices[q] * d + block.txtPostion +
+                                      Vector3{offsets[static_cast<std::size_t>(c)], 0, 0});
+            const Vector2 uv =
+                quadUVs[q] + Vector2{kDigitUvWidth * static_cast<float>(digit), kDigitUvRowShift};
+            level.uv[0].push_back(uv.x);
+            level.uv[0].push_back(uv.y);
         }
         for (int t : quadTrangles) {
-            tris[uk].push_back(base + static_cast<std::uint32_t>(t));
+            level.indices.push_back(base + static_cast<std::uint32_t>(t));
         }
     }
 }

@@ -46,6 +46,8 @@ constexpr float kLongPressRadius = 1.5f;
 constexpr float kDissolveShift = 0.25f;
 // A hint holds the view this long (the move itself takes 1 / hintspeed).
 constexpr float kHintSeconds = 1.0f;
+// Bytes a prefetch brings in.
+constexpr std::size_t kCacheLine = 64;
 
 float Now() {
     return static_cast<float>(engine::Time::Current().time);
@@ -79,7 +81,15 @@ PaintRoot::PaintRoot() {
     quadLineBack.create = engine::Delegate<engine::Node*(engine::Node*)>::Bind<&MakeLineQuad>();
 }
 
-PaintRoot::~PaintRoot() = default;
+PaintRoot::~PaintRoot() {
+    // The layer meshes may outlive this component for a moment: emptied, they no longer draw
+    // from its painted flags.
+    for (SvgHeadInfoScene& layer : m_layers) {
+        if (layer.meshShow) {
+            layer.meshShow->ReleaseBuffers();
+        }
+    }
+}
 
 void PaintRoot::StartNewGame(MainItemData* itemData) {
     if (!itemData) {
@@ -173,6 +183,11 @@ paintData* PaintRoot::LastUnpainted(const std::string& key) {
         return nullptr;
     }
     const std::vector<paintData*>& list = it->second;
+    const std::size_t end = UnpaintedEnd(list);
+    return end > 0 ? list[end - 1] : nullptr;
+}
+
+std::size_t PaintRoot::UnpaintedEnd(const std::vector<paintData*>& list) {
     const int gid = list.front()->group;
     // Painted blocks never become unpainted, so the scan resumes where it last stopped.
     std::size_t end = list.size();
@@ -185,16 +200,45 @@ paintData* PaintRoot::LastUnpainted(const std::string& key) {
     if (gid >= 0 && static_cast<std::size_t>(gid) < m_scanEnd.size()) {
         m_scanEnd[static_cast<std::size_t>(gid)] = end;
     }
-    return end > 0 ? list[end - 1] : nullptr;
+    return end;
 }
 
 void PaintRoot::PaintAuto() {
     if (neonNow == -1) {
         return;
     }
-    paintData* block = LastUnpainted(neonNowGroup);
+    auto it = paintDict.find(neonNowGroup);
+    if (it == paintDict.end() || it->second.empty()) {
+        return;
+    }
+    const std::size_t end = UnpaintedEnd(it->second);
+    paintData* block = end > 0 ? it->second[end - 1] : nullptr;
     if (!block || !block->showone) {
         return;  // nothing left, or its piece is not built yet
+    }
+    // The next blocks a run of calls paints lie before this one in the list: the records a few
+    // ahead and the piece objects of the one after next are fetched early, so that their memory
+    // waits overlap (a prefetch never faults, whatever the address). Written out here: a helper
+    // doing nothing but prefetches counts as free of effects and is dropped by the optimiser.
+    constexpr std::size_t kRecordsAhead = 6;
+    constexpr std::size_t kPiecesAhead = 3;
+    const std::vector<paintData*>& list = it->second;
+    if (end > kRecordsAhead) {
+        const auto* record = reinterpret_cast<const char*>(list[end - 1 - kRecordsAhead]);
+        for (std::size_t line = 0; line < sizeof(paintData); line += kCacheLine) {
+            __builtin_prefetch(record + line);
+        }
+    }
+    if (end > kPiecesAhead) {
+        // The effect and the liveness record are written to, the object only read.
+        const std::array<const void*, 3>& piece = list[end - 1 - kPiecesAhead]->pieceMemory;
+        const auto* effect = static_cast<const char*>(piece[0]);
+        const auto* object = static_cast<const char*>(piece[2]);
+        __builtin_prefetch(effect, 1);
+        __builtin_prefetch(effect + kCacheLine, 1);
+        __builtin_prefetch(piece[1], 1);
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + kCacheLine);
     }
     if (drawNeon(std::to_string(block->no + 1))) {
         // The blocks a tap paints in one frame sound as one: a voice per block would only
@@ -228,13 +272,22 @@ bool PaintRoot::drawNeon(const std::string& tname) {
     }
     SvgHeadInfoScene& layer = *block->hinfo;
     if (layer.meshShow && block->verticeCount > 0) {
-        std::span<float> uv =
-            layer.meshShow->EditUVs(kPaintedUvSet, static_cast<std::size_t>(block->verticeBegin),
-                                    static_cast<std::size_t>(block->verticeCount));
-        const std::span<float> uv1 = layer.uv1;
-        for (int v = 0; v < block->verticeCount; ++v) {
-            PaintedFlag(uv, static_cast<std::size_t>(v)) = kFlagPainted;
-            PaintedFlag(uv1, static_cast<std::size_t>(block->verticeBegin + v)) = kFlagPainted;
+        // The scene's flags, which the layer mesh draws from unless it has a copy of its own.
+        const auto first = static_cast<std::size_t>(block->verticeBegin);
+        const auto count = static_cast<std::size_t>(block->verticeCount);
+        const std::span<float> uv1 =
+            std::span(layer.uv1).subspan(first * kUv1Components, count * kUv1Components);
+        for (std::size_t v = 0; v < count; ++v) {
+            PaintedFlag(uv1, v) = kFlagPainted;
+        }
+        engine::Mesh& mesh = *layer.meshShow;
+        if (mesh.SharesUVs(kPaintedUvSet)) {
+            mesh.UVsChanged(kPaintedUvSet, first, count);
+        } else {
+            const std::span<float> uv = mesh.EditUVs(kPaintedUvSet, first, count);
+            for (std::size_t v = 0; v < count; ++v) {
+                PaintedFlag(uv, v) = kFlagPainted;
+            }
         }
     }
     if (block->txtWhich >= 0 &&
@@ -277,11 +330,7 @@ bool PaintRoot::drawNeon(const std::string& tname) {
             m_offsetHit = hitPos;
             m_offsetVersion = root->transformVersion();
         }
-        if (engine::Material* mat = effect->mat.get()) {
-            static const std::string kDissolveSrc = "_DissolveSrc";
-            mat->SetTextureOffset(kDissolveSrc, m_offset);
-        }
-        effect->StartShow();
+        effect->StartShow(m_offset);
     }
     needMustSavePic = true;
     return true;

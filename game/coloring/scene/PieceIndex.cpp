@@ -61,7 +61,8 @@ void PieceIndex::Reset(engine::Vector2 min, engine::Vector2 max, std::size_t exp
     m_nx = side;
     m_ny = side;
     m_cell = {size.x / static_cast<float>(m_nx), size.y / static_cast<float>(m_ny)};
-    m_cells.assign(static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny), {});
+    // The cells are made by the first Add: the scene build that resets the grid does not wait
+    // for (or fault in) tens of thousands of empty lists.
 }
 
 void PieceIndex::Clear() {
@@ -83,6 +84,9 @@ int PieceIndex::CellY(float y) const {
 void PieceIndex::Add(int no, const SvgHeadInfo& layer, int indexBegin, int indexCount) {
     if (m_nx == 0 || indexBegin < 0 || indexCount < 0) {
         return;
+    }
+    if (m_cells.empty()) {
+        m_cells.resize(static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny));
     }
     const auto& idx = layer.indicesInt;
     const auto& v = layer.verticesV3;
@@ -112,7 +116,7 @@ void PieceIndex::Add(int no, const SvgHeadInfo& layer, int indexBegin, int index
 
 PieceIndex::Hit PieceIndex::Nearest(engine::Vector2 p, float radius, const Filter& accept) const {
     Hit hit;
-    if (m_nx == 0 || !(radius >= 0)) {
+    if (m_cells.empty() || !(radius >= 0)) {
         return hit;
     }
     float best2 = radius * radius;

@@ -71,4 +71,8 @@ struct paintData {
     engine::Ref<engine::MeshRenderer> mrender;
     engine::Ref<CShowOne> showone;
     bool showing = false;
+    // Where the piece's effect, its handle's liveness record and its object were put: a tap
+    // paints block after block, and fetching the next ones' memory early overlaps the waits.
+    // Only ever handed to the prefetch, never read through (they may be gone).
+    std::array<const void*, 3> pieceMemory{};
 };

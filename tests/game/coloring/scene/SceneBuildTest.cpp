@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "game/coloring/scene/PaintMaterials.h"
 #include "tests/game/coloring/scene/SceneFixture.h"
@@ -269,6 +270,64 @@ TEST_F(SceneBuild, MeshResetLeavesTheStoredChannel) {
     const auto& layer = paint->layerScenes().front();
     EXPECT_EQ(layer.meshShow->uvs(1)[3], 0.0f);
     EXPECT_EQ(layer.uv1[3], 1.0f);
+}
+
+// What a layer's meshes hold, copied out for comparing builds.
+struct LayerMeshes {
+    struct Data {
+        std::vector<engine::Vector3> positions;
+        std::vector<engine::Color> colors;
+        std::vector<float> uv0, uv1;
+        std::vector<std::uint32_t> indices;
+        bool operator==(const Data&) const = default;
+    };
+    Data layer;
+    std::vector<Data> labels;
+    std::vector<float> flags;
+    std::vector<std::vector<std::uint32_t>> labelIndices;
+    bool operator==(const LayerMeshes&) const = default;
+
+    static Data Of(const engine::Mesh& mesh) {
+        auto copy = [](auto span) { return std::vector(span.begin(), span.end()); };
+        return {copy(mesh.vertices()), copy(mesh.colors()), copy(mesh.uvs(0)), copy(mesh.uvs(1)),
+                copy(mesh.triangles())};
+    }
+    static LayerMeshes Of(const SvgHeadInfoScene& scene) {
+        LayerMeshes out{Of(*scene.meshShow), {}, scene.uv1, scene.txtIndices};
+        for (const auto& mesh : scene.meshTxt) {
+            out.labels.push_back(Of(*mesh));
+        }
+        return out;
+    }
+};
+
+// The scene keeps its buffers across Clear: a picture built in the buffers of a larger one that
+// was half painted comes out exactly as when built first.
+TEST_F(SceneBuild, RebuildAfterClearMatchesAFreshBuild) {
+    std::vector<PictureColor> small = {kGreen, kRed, kGreen, kBlue, kBlue};
+    auto entry = Entry(5, {3});
+    Build(GridPicture(small, 3, 400, 400, 0.2f), entry.get(), false);
+    const LayerMeshes fresh = LayerMeshes::Of(paint->layerScenes().front());
+    paint->Clear();
+    host.RunFrames(1);
+
+    // Twelve colours (two-digit labels), larger label boxes, more vertices; half of it painted.
+    std::vector<PictureColor> large;
+    for (int i = 0; i < 60; ++i) {
+        large.push_back({static_cast<float>(i % 12) / 12.0f, 0.25f, 0.75f, 1});
+    }
+    Build(GridPicture(large, 10), nullptr);
+    paint->showGroup(0);
+    for (int i = 0; i < 30; ++i) {
+        paint->PaintAuto();
+    }
+    paint->svgMeshReset();
+    host.RunFrames(1);
+    paint->Clear();
+    host.RunFrames(1);
+
+    Build(GridPicture(small, 3, 400, 400, 0.2f), entry.get(), false);
+    EXPECT_TRUE(LayerMeshes::Of(paint->layerScenes().front()) == fresh);
 }
 
 }  // namespace
