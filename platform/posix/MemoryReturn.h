@@ -11,6 +11,6 @@ namespace platform {
 
 // Blocks of `bytes` and more are mapped on their own (and unmapped when freed), whatever was
 // freed before; the heap's free top is trimmed beyond the same amount.
-void ReturnBigBlocksToOs(std::size_t bytes = std::size_t{256} << 10);
+void ReturnBigBlocksToOs(std::size_t bytes = std::size_t{4} << 20);
 
 }  // namespace platform
