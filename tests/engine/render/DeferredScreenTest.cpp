@@ -28,12 +28,12 @@ struct Story {
 
 // One World playing the story, every frame drawn or through the deferred screen; the screen
 // is read after frame `readAt` (if positive) and after the last.
-struct Run {
+struct Played {
     std::vector<platform::Image> shots;
     std::uint64_t skipped = 0;
 };
 
-Run Play(platform::Renderer& gpu, bool deferred, const Story& story, int readAt) {
+Played Play(platform::Renderer& gpu, bool deferred, const Story& story, int readAt) {
     World world;
     platform::DeferredScreenRenderer lazy(gpu);
     RenderSystem& render = RenderSystem::Current();
@@ -42,7 +42,7 @@ Run Play(platform::Renderer& gpu, bool deferred, const Story& story, int readAt)
     testscene::Scene scene = testscene::Build(platform::StdImageCodec(), nullptr, nullptr);
     scene.camera->orthographicSize = 12.8f;
     auto texture = std::dynamic_pointer_cast<Texture>(scene.quad->sharedMaterial()->mainTexture());
-    Run run;
+    Played run;
     for (int frame = 0; frame < kFrames; ++frame) {
         const float t = static_cast<float>(frame);
         const bool meshGone = story.destroyMidway && frame > kFrames / 2;
@@ -83,8 +83,8 @@ protected:
 TEST_P(DeferredScreen, ScreenshotAfterSkippedFramesEqualsEveryFrameDrawn) {
     const Story& story = GetParam();
     for (const int readAt : {0, 7}) {
-        const Run drawn = Play(graphics.GetRenderer(), false, story, readAt);
-        const Run lazy = Play(graphics.GetRenderer(), true, story, readAt);
+        const Played drawn = Play(graphics.GetRenderer(), false, story, readAt);
+        const Played lazy = Play(graphics.GetRenderer(), true, story, readAt);
         ASSERT_EQ(drawn.shots.size(), lazy.shots.size());
         for (std::size_t i = 0; i < drawn.shots.size(); ++i) {
             ASSERT_EQ(lazy.shots[i].width, kWidth);
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Story{"cleared, a mesh destroyed", CameraClearFlags::SolidColor, true},
                       Story{"depth cleared only", CameraClearFlags::Depth, false},
                       Story{"never cleared, a mesh destroyed", CameraClearFlags::Nothing, true}),
-    [](const ::testing::TestParamInfo<Story>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<Story>& param) { return std::to_string(param.index); });
 
 TEST(ReleasedTexturePixels, ComeBackFromTheGpuWhenAskedFor) {
     platform::HeadlessGraphics graphics;
