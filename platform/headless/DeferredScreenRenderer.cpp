@@ -10,6 +10,9 @@ namespace {
 constexpr std::size_t kMaxRecordedPasses = 256;
 // Bytes of copies kept for the recording before it is drawn instead.
 constexpr std::size_t kMaxCopyBytes = std::size_t{24} << 20;
+// A big texture (a glyph atlas) is not copied: it changes rarely, and drawing costs less than
+// keeping copies of it.
+constexpr std::size_t kMaxTextureCopyBytes = std::size_t{1} << 20;
 
 PassDesc WithoutClears(PassDesc pass) {
     pass.clearColor = false;
@@ -55,7 +58,8 @@ void DeferredScreenRenderer::BeforeChange(Kind kind, GpuHandle handle) {
     if (auto it = m_bytes.find(handle); it != m_bytes.end()) {
         bytes = it->second.Total();
     }
-    const bool affordable = m_copyBytes + bytes <= kMaxCopyBytes;
+    const bool affordable = m_copyBytes + bytes <= kMaxCopyBytes &&
+                            (kind == Kind::Mesh || bytes <= kMaxTextureCopyBytes);
     const GpuHandle copy = !affordable          ? 0
                            : kind == Kind::Mesh ? m_inner.CloneMesh(handle)
                                                 : m_inner.CloneTexture(handle);
@@ -112,6 +116,7 @@ void DeferredScreenRenderer::DrawRecorded() {
     if (m_inPass) {
         // The open pass goes on where it stopped, without clearing again.
         m_recorded.push_back({WithoutClears(open), false, {}});
+        m_usedTargets.insert(open.target);
     }
 }
 
