@@ -123,7 +123,12 @@ void DeferredScreenRenderer::DrawRecorded() {
 void DeferredScreenRenderer::DropUnseen() {
     // Backwards: a target's last passes are what it holds now; an earlier pass is still wanted
     // only if a wanted pass after it (before its target was next cleared whole) samples it.
-    std::unordered_set<GpuHandle> cleared;  // targets cleared whole later on
+    std::unordered_set<GpuHandle> cleared;  // targets cleared whole later on, or destroyed
+    for (const Retired& resource : m_retired) {
+        if (resource.kind == Kind::Target) {
+            cleared.insert(resource.handle);
+        }
+    }
     std::unordered_set<GpuHandle> sampled;  // textures sampled later, before their next clear
     std::vector<bool> keep(m_recorded.size(), false);
     const std::size_t open = m_inPass ? m_recorded.size() - 1 : m_recorded.size();
@@ -312,6 +317,8 @@ void DeferredScreenRenderer::DestroyRenderTarget(GpuHandle target) {
     if (!m_recorded.empty() && (m_usedTargets.contains(target) ||
                                 m_usedTextures.contains(m_inner.RenderTargetTexture(target)))) {
         m_retired.push_back({Kind::Target, target});
+        // Nothing reads it any more: what was drawn into it matters only where it was sampled.
+        DropUnseen();
         return;
     }
     Free({Kind::Target, target});
