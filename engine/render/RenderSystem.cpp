@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -58,12 +59,25 @@ void RenderSystem::SetRenderer(platform::Renderer* renderer) {
     if (renderer == m_gpu->renderer) {
         return;
     }
+    // Pixels that live only in the old renderer come back first, for the new one.
+    if (renderer) {
+        const std::unordered_set<Texture*> released = m_gpu->released;
+        for (Texture* texture : released) {
+            texture->KeepPixels();
+        }
+    }
     // Resources holding the old context see it emptied and make new copies on next use.
     m_gpu->renderer = nullptr;
     const std::uint64_t frame = m_gpu->frame;
+    const bool releaseUploadedPixels = m_gpu->releaseUploadedPixels;
     m_gpu = std::make_shared<GpuContext>();
     m_gpu->renderer = renderer;
     m_gpu->frame = frame;
+    m_gpu->releaseUploadedPixels = releaseUploadedPixels;
+}
+
+void RenderSystem::SetReleaseUploadedPixels(bool release) {
+    m_gpu->releaseUploadedPixels = release;
 }
 
 void RenderSystem::SetScreenSize(int width, int height) {

@@ -37,6 +37,10 @@ public:
     // before destroying it. GPU copies made with a previous renderer are dropped, not freed.
     void SetRenderer(platform::Renderer* renderer);
     platform::Renderer* renderer() const { return m_gpu->renderer; }
+    // Textures nobody edits on the CPU free their pixels once uploaded and read them back
+    // when asked (off by default). Swapping in another renderer reads them all back first;
+    // SetRenderer(nullptr) does not, and leaves them blank.
+    void SetReleaseUploadedPixels(bool release);
     const GpuContextPtr& gpu() const { return m_gpu; }
 
     void SetScreenSize(int width, int height);

@@ -34,7 +34,47 @@ Texture::Texture(platform::Image image) : m_image(std::move(image)) {
 }
 
 Texture::~Texture() {
+    if (m_released && m_gpu) {
+        m_gpu->released.erase(this);
+    }
     Release();
+}
+
+void Texture::KeepPixels() const {
+    m_keepPixels = true;
+    RestorePixels();
+}
+
+void Texture::RestorePixels() const {
+    if (!m_released) {
+        return;
+    }
+    m_released = false;
+    const std::size_t bytes =
+        static_cast<std::size_t>(m_image.width) * static_cast<std::size_t>(m_image.height) * 4;
+    if (m_gpu) {
+        m_gpu->released.erase(const_cast<Texture*>(this));
+        if (m_gpu->renderer && m_handle != 0) {
+            platform::Image back = m_gpu->renderer->ReadTexture(m_handle);
+            if (back.width == m_image.width && back.height == m_image.height &&
+                back.rgba.size() == bytes) {
+                m_image.rgba = std::move(back.rgba);
+                return;
+            }
+        }
+    }
+    // The GPU copy is gone with its renderer: nothing better than blank is left.
+    m_image.rgba.assign(bytes, 0);
+}
+
+void Texture::ReleasePixels() {
+    if (m_keepPixels || m_released || !m_gpu->releaseUploadedPixels || m_gpu->renderer->IsNull()) {
+        return;
+    }
+    std::vector<std::uint8_t>().swap(m_image.rgba);
+    std::vector<std::uint8_t>().swap(m_scratch);
+    m_released = true;
+    m_gpu->released.insert(this);
 }
 
 void Texture::Release() {
@@ -70,6 +110,7 @@ void Texture::SetWrapMode(WrapMode mode) {
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
+    KeepPixels();
     if (x < 0 || y < 0 || x >= width() || y >= height()) {
         throw std::out_of_range("pixel outside the texture");
     }
@@ -81,6 +122,7 @@ Color32 Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color32 color) {
+    KeepPixels();
     if (x < 0 || y < 0 || x >= width() || y >= height()) {
         throw std::out_of_range("pixel outside the texture");
     }
@@ -96,6 +138,7 @@ void Texture::SetPixel(int x, int y, Color32 color) {
 }
 
 void Texture::SetPixels(int x, int y, int w, int h, std::span<const std::uint8_t> rgba) {
+    KeepPixels();
     if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width() || y + h > height() ||
         rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
         throw std::out_of_range("pixel rectangle outside the texture or of the wrong length");
@@ -114,6 +157,7 @@ void Texture::SetPixels(int x, int y, int w, int h, std::span<const std::uint8_t
 }
 
 void Texture::SwapPixels(std::vector<std::uint8_t>& rgba) {
+    KeepPixels();
     if (rgba.size() != m_image.rgba.size()) {
         throw std::invalid_argument("new pixels of the wrong length for the texture");
     }
@@ -127,12 +171,17 @@ platform::GpuHandle Texture::Sync(const GpuContextPtr& gpu) {
         return 0;
     }
     if (m_gpu != gpu || m_handle == 0) {
+        RestorePixels();  // from the renderer it goes from
         Release();
         m_gpu = gpu;
         m_handle = gpu->renderer->CreateTexture(width(), height(), m_image.rgba);
         m_pixelsDirty = false;
         m_dirtyX0 = m_dirtyX1 = 0;
         m_samplingDirty = true;
+        ReleasePixels();
+    }
+    if (m_released) {
+        m_pixelsDirty = false;  // any edit would have brought the pixels back first
     }
     if (m_pixelsDirty) {
         if (m_dirtyX0 < m_dirtyX1 &&

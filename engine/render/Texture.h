@@ -1,7 +1,9 @@
 #pragma once
 // Textures a material can sample: an RGBA8 Texture whose pixels stay readable on the CPU, and
 // (in RenderTexture.h) a render target. Pixel rows run from the top; texture coordinate v = 0
-// is the bottom row, as for render targets.
+// is the bottom row, as for render targets. When the render system says so, a texture never
+// edited on the CPU frees its pixels once uploaded and reads them back from the GPU (keeping
+// them from then on) if they are asked for again.
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +39,8 @@ public:
 
     int width() const override { return m_image.width; }
     int height() const override { return m_image.height; }
+    // True while the pixels live only on the GPU.
+    bool pixelsReleased() const { return m_released; }
 
     FilterMode filterMode() const { return m_filter; }
     WrapMode wrapMode() const { return m_wrap; }
@@ -52,18 +56,30 @@ public:
     // old pixels back, for reuse. Uploads whole at the next draw. Throws std::invalid_argument
     // when the length is not width x height x 4.
     void SwapPixels(std::vector<std::uint8_t>& rgba);
-    const std::vector<std::uint8_t>& pixels() const { return m_image.rgba; }
-    const platform::Image& image() const { return m_image; }
+    const std::vector<std::uint8_t>& pixels() const {
+        KeepPixels();
+        return m_image.rgba;
+    }
+    const platform::Image& image() const {
+        KeepPixels();
+        return m_image;
+    }
     // Pixel changes reach the GPU at the next draw after Apply: only the rectangle that
     // SetPixel / SetPixels touched since the last upload.
     void Apply() { m_pixelsDirty = true; }
 
     platform::GpuHandle Sync(const GpuContextPtr& gpu) override;
+    // Brings released pixels back from the GPU and keeps them on the CPU from now on.
+    void KeepPixels() const;
 
 private:
     void Release();
+    void ReleasePixels();
+    void RestorePixels() const;
 
-    platform::Image m_image;
+    mutable platform::Image m_image;
+    mutable bool m_released = false;
+    mutable bool m_keepPixels = false;  // edited or read on the CPU: never released
     FilterMode m_filter = FilterMode::Bilinear;
     WrapMode m_wrap = WrapMode::Clamp;
     void Touch(int x, int y, int width, int height);

@@ -93,11 +93,18 @@ public:
                                std::size_t firstVertex, std::span<const float> data) = 0;
     virtual void UploadIndices(GpuHandle mesh, std::span<const std::uint32_t> indices) = 0;
     virtual void DestroyMesh(GpuHandle mesh) = 0;
+    // A new mesh or texture holding a copy of what one holds now (its sampling too), made on
+    // the GPU; 0 when the backend cannot copy.
+    virtual GpuHandle CloneMesh(GpuHandle) { return 0; }
+    virtual GpuHandle CloneTexture(GpuHandle) { return 0; }
 
     virtual GpuHandle CreateTexture(int width, int height, std::span<const std::uint8_t> rgba) = 0;
     virtual void UpdateTexture(GpuHandle texture, int x, int y, int width, int height,
                                std::span<const std::uint8_t> rgba) = 0;
     virtual void SetSampling(GpuHandle texture, TextureFilter filter, TextureWrap wrap) = 0;
+    // A texture's pixels as last uploaded, rows from the top, for a CPU copy that was let go;
+    // an empty image when the backend cannot read textures back.
+    virtual Image ReadTexture(GpuHandle) { return {}; }
     virtual void DestroyTexture(GpuHandle texture) = 0;
 
     // Compiles and links; throws RendererError with the compiler's log on failure.

@@ -1,12 +1,18 @@
 #include "platform/egl/HeadlessGraphics.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/egl/EglSurfacelessContext.h"
 #include "platform/egl/NullRenderer.h"
 #include "platform/gles/GlesRenderer.h"
 
 namespace platform {
 
-HeadlessGraphics::HeadlessGraphics(bool allowGpu) {
+HeadlessGraphics::HeadlessGraphics(bool allowGpu, int rasterThreads) {
+    if (allowGpu && rasterThreads >= 0) {
+        ::setenv("LP_NUM_THREADS", std::to_string(rasterThreads).c_str(), 0);
+    }
     if (allowGpu) {
         try {
             m_context = std::make_unique<EglSurfacelessContext>();

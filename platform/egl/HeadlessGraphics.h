@@ -16,8 +16,11 @@ class EglSurfacelessContext;
 class HeadlessGraphics {
 public:
     // Never throws for a missing GPU: falls back to the null renderer and says why in Reason().
-    // With allowGpu false the null renderer is used straight away.
-    explicit HeadlessGraphics(bool allowGpu = true);
+    // With allowGpu false the null renderer is used straight away. rasterThreads >= 0 asks a
+    // software rasteriser (llvmpipe) for that many threads (0: it draws on the calling thread)
+    // unless LP_NUM_THREADS is set already; it counts only before the first context of the
+    // process is made.
+    explicit HeadlessGraphics(bool allowGpu = true, int rasterThreads = -1);
     ~HeadlessGraphics();
     HeadlessGraphics(const HeadlessGraphics&) = delete;
     HeadlessGraphics& operator=(const HeadlessGraphics&) = delete;

@@ -228,6 +228,91 @@ void GlesRenderer::UploadIndices(GpuHandle handle, std::span<const std::uint32_t
     m_stats.uploadedBytes += indices.size_bytes();
 }
 
+namespace {
+// A new buffer bound to `binding` with a copy of `source`'s contents.
+GLuint CopyBuffer(GLuint source, GLenum binding) {
+    GLint size = 0;
+    glBindBuffer(GL_COPY_READ_BUFFER, source);
+    glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &size);
+    GLuint copy = 0;
+    glGenBuffers(1, &copy);
+    glBindBuffer(binding, copy);
+    glBufferData(binding, size, nullptr, GL_DYNAMIC_DRAW);
+    if (size > 0) {
+        glCopyBufferSubData(GL_COPY_READ_BUFFER, binding, 0, 0, size);
+    }
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    return copy;
+}
+}  // namespace
+
+GpuHandle GlesRenderer::CloneMesh(GpuHandle handle) {
+    const Mesh& source = MeshAt(handle);
+    auto mesh = std::make_unique<Mesh>();
+    glGenVertexArrays(1, &mesh->vao);
+    glBindVertexArray(mesh->vao);
+    for (int index = 0; index < kVertexChannelCount; ++index) {
+        mesh->components[index] = source.components[index];
+        mesh->vertexCount[index] = source.vertexCount[index];
+        if (source.buffers[index] == 0) {
+            continue;
+        }
+        mesh->buffers[index] = CopyBuffer(source.buffers[index], GL_ARRAY_BUFFER);
+        const GLuint location = kAttribLocation[index];
+        if (source.components[index] == 0) {
+            glDisableVertexAttribArray(location);
+        } else {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, source.components[index], GL_FLOAT, GL_FALSE, 0,
+                                  nullptr);
+        }
+    }
+    if (source.indexBuffer != 0) {
+        mesh->indexBuffer = CopyBuffer(source.indexBuffer, GL_ELEMENT_ARRAY_BUFFER);
+    }
+    mesh->indexCount = source.indexCount;
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const GpuHandle clone = m_nextHandle++;
+    m_meshes.emplace(clone, std::move(mesh));
+    return clone;
+}
+
+GpuHandle GlesRenderer::CloneTexture(GpuHandle handle) {
+    const Texture& source = TextureAt(handle);
+    GLint filter = GL_LINEAR;
+    GLint wrap = GL_CLAMP_TO_EDGE;
+    glBindTexture(GL_TEXTURE_2D, source.id);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.id, 0);
+    const bool readable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    auto texture = std::make_unique<Texture>();
+    texture->width = source.width;
+    texture->height = source.height;
+    if (readable) {
+        glGenTextures(1, &texture->id);
+        glBindTexture(GL_TEXTURE_2D, texture->id);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, source.width, source.height);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, source.width, source.height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    if (!readable) {
+        return 0;
+    }
+    const GpuHandle clone = m_nextHandle++;
+    m_textures.emplace(clone, std::move(texture));
+    return clone;
+}
+
 void GlesRenderer::DestroyMesh(GpuHandle handle) {
     auto it = m_meshes.find(handle);
     if (it == m_meshes.end()) {
@@ -263,6 +348,7 @@ GpuHandle GlesRenderer::CreateTexture(int width, int height, std::span<const std
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    TrimFlipBuffer();
     const GpuHandle handle = m_nextHandle++;
     m_textures.emplace(handle, std::move(texture));
     return handle;
@@ -283,6 +369,40 @@ void GlesRenderer::UpdateTexture(GpuHandle handle, int x, int y, int width, int 
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, texture.height - y - height, width, height, GL_RGBA,
                     GL_UNSIGNED_BYTE, m_flipBuffer.data());
     m_stats.uploadedBytes += rgba.size();
+    TrimFlipBuffer();
+}
+
+void GlesRenderer::TrimFlipBuffer() {
+    // A whole picture's worth is not kept for the next small update.
+    constexpr std::size_t kKeptBytes = 1u << 20;
+    if (m_flipBuffer.capacity() > kKeptBytes) {
+        std::vector<std::uint8_t>().swap(m_flipBuffer);
+    }
+}
+
+Image GlesRenderer::ReadTexture(GpuHandle handle) {
+    const Texture& texture = TextureAt(handle);
+    Image image;
+    image.width = texture.width;
+    image.height = texture.height;
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id, 0);
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(image.width) *
+                                       static_cast<std::size_t>(image.height) * 4);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        image.rgba.resize(bottomUp.size());
+        FlipRows(bottomUp.data(), image.rgba.data(), image.width, image.height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    if (image.rgba.empty()) {
+        return Image{};
+    }
+    return image;
 }
 
 void GlesRenderer::SetSampling(GpuHandle handle, TextureFilter filter, TextureWrap wrap) {

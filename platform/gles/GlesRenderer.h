@@ -33,11 +33,14 @@ public:
                        std::size_t firstVertex, std::span<const float> data) override;
     void UploadIndices(GpuHandle mesh, std::span<const std::uint32_t> indices) override;
     void DestroyMesh(GpuHandle mesh) override;
+    GpuHandle CloneMesh(GpuHandle mesh) override;
+    GpuHandle CloneTexture(GpuHandle texture) override;
 
     GpuHandle CreateTexture(int width, int height, std::span<const std::uint8_t> rgba) override;
     void UpdateTexture(GpuHandle texture, int x, int y, int width, int height,
                        std::span<const std::uint8_t> rgba) override;
     void SetSampling(GpuHandle texture, TextureFilter filter, TextureWrap wrap) override;
+    Image ReadTexture(GpuHandle texture) override;
     void DestroyTexture(GpuHandle texture) override;
 
     GpuHandle CreateShader(const std::string& vertexSource,
@@ -77,6 +80,7 @@ private:
     void ResolveTarget(const Target& target);
     void MakeTarget(Target& target, int width, int height, bool depth, int samples);
     void FreeTarget(Target& target);
+    void TrimFlipBuffer();
 
     Screen m_screen;
     GpuHandle m_nextHandle = 1;

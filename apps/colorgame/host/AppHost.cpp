@@ -14,7 +14,9 @@
 #include "engine/video/VideoBackend.h"
 #include "platform/egl/HeadlessGraphics.h"
 #include "platform/gles/GlesRenderer.h"
+#include "platform/headless/DeferredScreenRenderer.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/posix/MemoryReturn.h"
 #include "platform/posix/TerminationSignal.h"
 #include "platform/sdl/DisplayProbe.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -30,13 +32,14 @@ constexpr double kMinimisedWaitSeconds = 0.1;
 }  // namespace
 
 AppHost::AppHost(const Options& options) {
+    platform::ReturnBigBlocksToOs();
     if (!options.headless) {
         const platform::DisplayProbe probe = platform::ProbeDisplay(kDisplayTimeoutSeconds);
         if (!probe.answers) {
             throw NoWindow(probe.reason);
         }
     } else if (options.draws) {
-        m_graphics = std::make_unique<platform::HeadlessGraphics>();
+        m_graphics = std::make_unique<platform::HeadlessGraphics>(true, options.rasterThreads);
         if (!m_graphics->HasGpu() && options.warnWithoutGpu) {
             std::fprintf(stderr, "colorgame: no GPU renderer (%s); screenshots will be blank\n",
                          m_graphics->Reason().c_str());
@@ -58,7 +61,12 @@ AppHost::AppHost(const Options& options) {
             const int width = options.width > 0 ? options.width : m_headless->fakeDevice().width;
             const int height =
                 options.height > 0 ? options.height : m_headless->fakeDevice().height;
-            InstallRenderer(&m_graphics->GetRenderer(), width, height);
+            platform::Renderer* renderer = &m_graphics->GetRenderer();
+            if (options.drawOnlyWhenRead && m_graphics->HasGpu()) {
+                m_deferred = std::make_unique<platform::DeferredScreenRenderer>(*renderer);
+                renderer = m_deferred.get();
+            }
+            InstallRenderer(renderer, width, height);
         }
     } else {
         platform::SdlPlatform::Options windowOptions;
@@ -91,6 +99,8 @@ void AppHost::InstallRenderer(platform::Renderer* renderer, int width, int heigh
     engine::RenderSystem& render = engine::RenderSystem::Current();
     render.SetRenderer(renderer);
     render.SetScreenSize(width, height);
+    // The renderer lives as long as the World's textures need it.
+    render.SetReleaseUploadedPixels(true);
 }
 
 platform::Platform& AppHost::platform() {

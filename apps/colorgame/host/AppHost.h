@@ -17,6 +17,7 @@ class World;
 }  // namespace engine
 
 namespace platform {
+class DeferredScreenRenderer;
 class HeadlessGraphics;
 class HeadlessHost;
 class SdlHostBridge;
@@ -36,6 +37,10 @@ public:
 
 class AppHost {
 public:
+    // Frames are rarely drawn headless, and a few threads draw a screenshot about as fast as
+    // one per core while costing far less to start and keep.
+    static constexpr int kHeadlessRasterThreads = 2;
+
     struct Options {
         bool headless = false;
         // Window: its title and host bridge (one with SDL message boxes when null; stays the
@@ -46,6 +51,10 @@ public:
         int width = 0;
         int height = 0;
         bool draws = true;
+        // Headless: the screen is drawn only when it is read (a screenshot), not every frame.
+        bool drawOnlyWhenRead = true;
+        // Headless: threads of the software rasteriser (-1: as many as it likes).
+        int rasterThreads = kHeadlessRasterThreads;
         // Says so on stderr when the headless renderer has no GPU (screenshots come out blank).
         bool warnWithoutGpu = true;
         // The CJK font for texts; without one (or when it cannot be found) texts are left out.
@@ -90,6 +99,7 @@ private:
     void InstallRenderer(platform::Renderer* renderer, int width, int height);
 
     std::unique_ptr<platform::HeadlessGraphics> m_graphics;
+    std::unique_ptr<platform::DeferredScreenRenderer> m_deferred;  // in front of m_graphics'
     std::unique_ptr<Fonts> m_fonts;
     std::unique_ptr<platform::TerminationSignal> m_termination;
     std::unique_ptr<engine::World> m_world;  // outlives the hosts, which go first
