@@ -45,7 +45,7 @@ TEST(SvgColor, EveryColourFormParses) {
     EXPECT_EQ(ParsePaint("currentColor")->kind, Paint::Kind::CurrentColor);
     EXPECT_EQ(ParsePaint("url(#grad) red")->url, "grad");
     EXPECT_EQ(ParsePaint("url(#grad) red")->color, (Rgb{1, 0, 0}));
-    for (const char* bad : {"#12", "#ggg", "rgb(1,2)", "blurple", ""}) {
+    for (const char* bad : {"#12", "#ggg", "rgb(1,2)", "blurple", "", "#88888888888888888888"}) {
         EXPECT_FALSE(ParsePaint(bad)) << bad;
     }
 }
@@ -107,6 +107,15 @@ TEST(SvgDocument, ShapesAndEveryPathCommandEncloseTheRightArea) {
             EXPECT_NEAR(Area(doc.shapes[0].subpaths[0]), c.area, c.area * 0.01);
         }
     }
+}
+
+TEST(SvgDocument, NumbersAfterAClosePathEndThePathWithAWarning) {
+    const SvgDocument doc = Parse("<path d='M10 10 H50 V50 H10 Z 61 M20 20 H30 V30 Z'/>");
+    ASSERT_EQ(doc.shapes.size(), 1u);
+    ASSERT_EQ(doc.shapes[0].subpaths.size(), 1u);
+    EXPECT_NEAR(Area(doc.shapes[0].subpaths[0]), 1600, 1e-9);
+    ASSERT_EQ(doc.warnings.size(), 1u);
+    EXPECT_THAT(doc.warnings[0], HasSubstr("numbers after a closepath"));
 }
 
 TEST(SvgDocument, StylesInheritAndResolve) {
