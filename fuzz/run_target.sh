@@ -29,7 +29,7 @@ for attempt in 1 2 3 4 5 6; do
   status=0
   nice -n 10 "$binary" -max_total_time="$left" -print_final_stats=1 -timeout=30 \
     -artifact_prefix="$artifacts/" "$@" "$corpus" >"$log" 2>&1 || status=$?
-  units=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  units=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
   if [[ -z "$units" ]]; then  # a crash ends the run before the stats: take the last #N line
     units=$(grep -ao '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)
   fi

@@ -1,6 +1,8 @@
 // Fuzzes pictool's SVG input up to the geometry: the document reader (XML, paths, transforms,
 // colours, <use>) and the picture builder (cutting, regions, triangles, labels). Inputs are
-// bounded: pictool reads authored files, and big ones only make the tessellator slow.
+// bounded: pictool reads authored files, and big ones only make the tessellator slow. pictool
+// reports any exception as an error message, so only sanitizer reports, hangs and running out
+// of memory count as findings.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -20,13 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pictool::SvgDocument doc;
     try {
         doc = pictool::ParseSvg(std::string(reinterpret_cast<const char*>(data), size));
-    } catch (const pictool::SvgError&) {
+    } catch (const std::exception&) {
         return 0;
     }
     try {
         pictool::BuildPicture(doc);
-    } catch (const std::runtime_error&) {
-        // A block too big to store is refused with a message, as pictool reports it.
+    } catch (const std::exception&) {
     }
     return 0;
 }

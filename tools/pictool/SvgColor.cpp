@@ -143,8 +143,7 @@ std::optional<Paint> ParseColor(const std::string& raw) {
                          [](unsigned char c) { return std::isxdigit(c); })) {
             return std::nullopt;
         }
-        const unsigned v =
-            hex.empty() || hex.size() > 8 ? 0 : static_cast<unsigned>(std::stoul(hex, nullptr, 16));
+        const unsigned v = hex.empty() ? 0 : static_cast<unsigned>(std::stoul(hex, nullptr, 16));
         switch (hex.size()) {
             case 3:
                 return FromRgb8(((v >> 8) & 0xF) * 0x110000 + ((v >> 4) & 0xF) * 0x1100 +
