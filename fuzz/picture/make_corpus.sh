@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Seeds for fuzz_picture: the catalogue's picture files, and their payloads behind "PAYL".
+# Seeds for fuzz_picture: the committed ones (the smallest picture, its payload, crash inputs),
+# the catalogue's picture files, and their payloads behind "PAYL".
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 out="${1:?usage: make_corpus.sh OUTDIR}"
 mkdir -p "$out"
+cp "$root"/fuzz/picture/corpus/* "$out/"
 for f in "$root"/assets/catalogue/pictures/*.jvg; do
   cp "$f" "$out/"
 done

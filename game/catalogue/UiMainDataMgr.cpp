@@ -134,9 +134,9 @@ void UiMainDataMgr::OnInit(const std::string& netData, const std::string& newDai
         if (day > loginDays) {
             continue;
         }
-        auto it = std::find_if(m_AllData.begin(), m_AllData.end(), [&](const Item& item) {
-            return item->Code() == entry->resourceCode;
-        });
+        auto it = std::find_if(
+            m_AllData.begin(), m_AllData.end(),
+            [entry = entry](const Item& item) { return item->Code() == entry->resourceCode; });
         if (it != m_AllData.end()) {
             m_AllDataNotDaily.insert(m_AllDataNotDaily.begin(), *it);
         }

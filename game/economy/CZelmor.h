@@ -31,7 +31,7 @@
 namespace platform {
 class AdNetwork;
 }
-struct configJson;
+class configJson;
 
 class CZelmor {
 public:

@@ -141,7 +141,7 @@ void NetworkManager::GetRiskLevel(engine::Action callback) {
         }
         return;
     }
-    Get({}, NetUrl::riskLevel, WebSaveQueBack::Keyed(this, [this, callback](webRet wrj, std::any) {
+    Get({}, NetUrl::riskLevel, WebSaveQueBack::Keyed(this, [callback](webRet wrj, std::any) {
             Tools::Debug(Color::Red,
                          "GetRiskLevel callBackData == code:" + std::to_string(wrj.code) +
                              "; msg:" + wrj.msg + "; records:" + RecordsText(wrj));

@@ -58,7 +58,7 @@ bool FilePrefs::Save() {
     }
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     for (const auto& [key, value] : Values()) {
-        std::visit([&](const auto& v) { doc[key] = v; }, value);
+        std::visit([&doc, &key = key](const auto& v) { doc[key] = v; }, value);
     }
     FileWrite written = m_files->WriteAtomically(m_path, doc.dump());
     if (!written.ok) {

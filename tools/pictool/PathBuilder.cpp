@@ -249,6 +249,9 @@ void PathBuilder::AppendPathData(const std::string& d) {
             command = 'L';  // extra pairs after a move are lines
         } else if (command == 'm') {
             command = 'l';
+        } else if (command == 'Z' || command == 'z') {
+            // A closepath takes no numbers; left in place they would stop the scan for ever.
+            throw std::runtime_error("numbers after a closepath");
         }
         const bool rel = std::islower(static_cast<unsigned char>(command));
         const Point o = rel ? m_pen : Point{0, 0};

@@ -29,7 +29,8 @@ void ToolsAssets::SetSprite(const std::string& path, SpriteHandler callBack) {
         Tools::Debug(DebugColor::Red, path + "图片加载失败");
         return;
     }
-    auto found = [path, spriteName, callBack](std::shared_ptr<engine::SpriteAtlas> atlas) {
+    auto found = [path, spriteName = spriteName,
+                  callBack](std::shared_ptr<engine::SpriteAtlas> atlas) {
         std::shared_ptr<engine::ui::Sprite> sprite = MakeSprite(atlas, spriteName);
         if (!sprite) {
             Tools::Debug(DebugColor::Red, path + "图片加载失败");

@@ -109,6 +109,15 @@ TEST(SvgDocument, ShapesAndEveryPathCommandEncloseTheRightArea) {
     }
 }
 
+TEST(SvgDocument, NumbersAfterAClosePathEndThePathWithAWarning) {
+    const SvgDocument doc = Parse("<path d='M10 10 H50 V50 H10 Z 61 M20 20 H30 V30 Z'/>");
+    ASSERT_EQ(doc.shapes.size(), 1u);
+    ASSERT_EQ(doc.shapes[0].subpaths.size(), 1u);
+    EXPECT_NEAR(Area(doc.shapes[0].subpaths[0]), 1600, 1e-9);
+    ASSERT_EQ(doc.warnings.size(), 1u);
+    EXPECT_THAT(doc.warnings[0], HasSubstr("numbers after a closepath"));
+}
+
 TEST(SvgDocument, StylesInheritAndResolve) {
     const SvgDocument doc = Parse(
         "<g fill='red' stroke='#00f' stroke-width='2' color='lime'>"
