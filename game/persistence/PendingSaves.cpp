@@ -86,6 +86,11 @@ bool PendingSaves::Waiting(const std::string& path) const {
     return m_files.count(Tools::ReplaceFileStart(path)) != 0;
 }
 
+const std::string* PendingSaves::WaitingContent(const std::string& path) const {
+    auto it = m_files.find(Tools::ReplaceFileStart(path));
+    return it == m_files.end() ? nullptr : &it->second;
+}
+
 std::vector<std::string> PendingSaves::WaitingFiles() const {
     std::vector<std::string> paths;
     for (const auto& entry : m_files) {
@@ -119,9 +124,10 @@ void PendingSaves::LandedIfDone() {
 }
 
 void PendingSaves::StartTimer() {
-    TimeMgr* timers = TimeMgr::Instance();
+    TimeMgr* timers = TimeMgr::Existing();
     const engine::Action tick = engine::Action::Bind<&PendingSaves::RetryTick>(this);
     // The scene's timers may be new since the last failure: the task is checked, not assumed.
+    // Without them (no scene yet, or shutting down) the next save or retry has to do.
     if (timers && !timers->ContainsTask(tick)) {
         timers->AddTask(kRetrySeconds, true, tick);
     }
@@ -133,7 +139,7 @@ void PendingSaves::StopTimer() {
         return;
     }
     m_timerOn = false;
-    if (TimeMgr* timers = TimeMgr::Instance()) {
+    if (TimeMgr* timers = TimeMgr::Existing()) {
         timers->RemoveTask(engine::Action::Bind<&PendingSaves::RetryTick>(this));
     }
 }

@@ -38,6 +38,8 @@ public:
 
     bool Waiting() const { return !m_files.empty() || m_prefsWaiting; }
     bool Waiting(const std::string& path) const;
+    // The content waiting for the file, or null: what a reader of the file should see meanwhile.
+    const std::string* WaitingContent(const std::string& path) const;
     // The files whose content waits, in path order.
     std::vector<std::string> WaitingFiles() const;
 
