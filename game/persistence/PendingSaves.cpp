@@ -60,21 +60,17 @@ bool PendingSaves::Retry() {
         return !Waiting();
     }
     m_retrying = true;
-    // A copy: each write changes the list. The first failure ends the try, since the disk is
-    // still full, and the rest wait for the next one.
+    // A copy: each write changes the list. Every file is tried, so that one that keeps failing
+    // for a reason of its own does not hold the others back.
     const std::map<std::string, std::string> files = m_files;
-    bool ok = true;
     for (const auto& [path, content] : files) {
         auto it = m_files.find(path);
         if (it == m_files.end() || it->second != content) {
             continue;  // forgotten or replaced meanwhile
         }
-        if (!Write(path, content)) {
-            ok = false;
-            break;
-        }
+        Write(path, content);
     }
-    if (ok && m_prefsWaiting) {
+    if (m_prefsWaiting) {
         StoreBackend::Prefs().Save();
     }
     m_retrying = false;

@@ -144,6 +144,13 @@ class DamagedSaveTest : public FullDiskTest, public ::testing::WithParamInterfac
 
 TEST_P(DamagedSaveTest, StartUsesTheDefaultsOfTheDamagedRecord) {
     FirstRun();
+    // A second start: from now on the catalogue asks only for what is newer than its lists.
+    LaunchOnDisk();
+    ASSERT_TRUE(AgreeAndStart());
+    ASSERT_TRUE(RunUntil([] { return UiMainPanel::Opened() != nullptr; }, 30.0));
+    const std::size_t pictures = UiMainDataMgr::Instance().m_AllData.size();
+    ASSERT_GT(pictures, 0u);
+    EndLaunch();
     const fs::path file = dataDir / GetParam().file;
     ASSERT_TRUE(fs::exists(file)) << file;
     fs::resize_file(file, fs::file_size(file) / 2);
@@ -160,6 +167,7 @@ TEST_P(DamagedSaveTest, StartUsesTheDefaultsOfTheDamagedRecord) {
         logged |= line.text.find(GetParam().logged) != std::string::npos;
     }
     EXPECT_TRUE(logged) << GetParam().logged;
+    EXPECT_EQ(UiMainDataMgr::Instance().m_AllData.size(), pictures) << "the whole catalogue";
     EXPECT_TRUE(fs::exists(file.string() + ".bad")) << "the damaged file is kept aside";
 }
 
