@@ -105,8 +105,10 @@ TEST_F(FullDiskTest, PictureFinishedOnAFullDiskIsToldOnceAndLandsWhenThereIsRoom
     EXPECT_GT(disk.refusedWrites(), 2);
     EXPECT_FALSE(fs::exists(snapshot));
 
+    // Room again; the app goes to the background before the next timed retry.
     disk.MakeRoom();
-    Wait(PendingSaves::kRetrySeconds + 0.5);
+    host->SetFocus(false);
+    host->RunFrames(1);
     EXPECT_FALSE(PendingSaves::Current().Waiting());
     EXPECT_TRUE(fs::exists(snapshot)) << snapshot;
     EXPECT_EQ(SaveTipsShown(), 1);
