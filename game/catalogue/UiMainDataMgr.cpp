@@ -143,6 +143,14 @@ void UiMainDataMgr::OnInit(const std::string& netData, const std::string& newDai
     }
 }
 
+bool UiMainDataMgr::HasSavedPictures() {
+    return ReadSavedList<MainItemSaveData>(GameConfig::AllItemSaveType).has_value();
+}
+
+bool UiMainDataMgr::HasSavedDaily() {
+    return ReadSavedList<ExtensionBanner>(GameConfig::DailyItemSaveType).has_value();
+}
+
 void UiMainDataMgr::BuildDaily(const std::string& newDailyData) {
     std::optional<std::vector<ExtensionBanner>> saved =
         ReadSavedList<ExtensionBanner>(GameConfig::DailyItemSaveType);

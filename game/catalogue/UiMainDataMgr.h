@@ -48,6 +48,12 @@ public:
     // a saved list that does not parse is kept aside and treated as absent.
     void OnInit(const std::string& netData, const std::string& newDailyData);
 
+    // Whether the saved picture list and the saved daily list read. The server sends only what
+    // is newer than the stored data versions, so without a list the request must ask for all
+    // of it. A list that does not parse is kept aside here already (and logged).
+    static bool HasSavedPictures();
+    static bool HasSavedDaily();
+
     // Writes "All_Item", then "All_Item_Daily" half a second later (a timer task); nothing
     // before OnInit has built the catalogue.
     void SaveData();

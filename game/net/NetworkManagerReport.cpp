@@ -70,7 +70,9 @@ void NetworkManager::SceneListCallBack(webRet wrj, std::any) {
 }
 
 void NetworkManager::OnGetMainData() {
-    NetParams params = CatalogueParams(UserData::timestamp());
+    // A data version without the list it stands for would bring back only newer pictures.
+    NetParams params =
+        CatalogueParams(UiMainDataMgr::HasSavedPictures() ? UserData::timestamp() : "");
     Tools::Debug(Color::Green,
                  "***微信登录：网赚涂色拉取运营包以及内容，applyResList：" + ParamsJson(params));
     if (!CanSend("catalogue lists not requested")) {
@@ -89,7 +91,8 @@ void NetworkManager::OnApplyResListBack(webRet wrj, std::any) {
         return;
     }
     m_packageList = RecordsText(wrj);
-    NetParams params = CatalogueParams(UserData::timestampBanner());
+    NetParams params =
+        CatalogueParams(UiMainDataMgr::HasSavedDaily() ? UserData::timestampBanner() : "");
     Tools::Debug(Color::Green,
                  "***微信登录：网赚涂色拉取运营包以及内容 extensionBanner：" + ParamsJson(params));
     if (!CanSend("banner list not requested")) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/framework/utils/Tools.h"
+#include "game/persistence/PendingSaves.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +29,12 @@ platform::Prefs& StoreBackend::Prefs() {
     StoreBackend& backend = Current();
     if (!backend.prefs) {
         backend.prefs = std::make_unique<platform::MemoryPrefs>();
+        backend.reporting.reset();
     }
-    return *backend.prefs;
+    if (!backend.reporting) {
+        backend.reporting = std::make_unique<ReportingPrefs>(*backend.prefs);
+    }
+    return *backend.reporting;
 }
 
 void StoreBackend::InstallFiles(std::unique_ptr<platform::Files> files) {
@@ -36,7 +42,21 @@ void StoreBackend::InstallFiles(std::unique_ptr<platform::Files> files) {
 }
 
 void StoreBackend::InstallPrefs(std::unique_ptr<platform::Prefs> prefs) {
-    Current().prefs = std::move(prefs);
+    StoreBackend& backend = Current();
+    backend.reporting.reset();
+    backend.prefs = std::move(prefs);
+    if (backend.prefs) {
+        if (const std::string problem = backend.prefs->LoadProblem(); !problem.empty()) {
+            Tools::Debug(GlobalEnum::DebugColor::Red,
+                         "preferences unreadable, starting with the defaults: " + problem);
+        }
+    }
+}
+
+bool ReportingPrefs::Save() {
+    const bool ok = m_store.Save();
+    PendingSaves::Current().PrefsSaved(ok);
+    return ok;
 }
 
 platform::FileRead PortableFiles::Read(const std::string& path) {

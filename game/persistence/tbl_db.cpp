@@ -10,6 +10,7 @@
 #include "game/framework/config/DeploymentSettings.h"
 #include "game/framework/utils/CChangeStr.h"
 #include "game/framework/utils/Tools.h"
+#include "game/persistence/PendingSaves.h"
 #include "game/persistence/StoreBackend.h"
 
 namespace {
@@ -62,9 +63,7 @@ bool tbl_db::save(const std::string& data, const std::string& type) {
     const std::string path = Tools::ReplaceFileStart(FilePath(type));
     const std::string content =
         needjiami() ? CChangeStr::jja(data, DeploymentSettings::Current().saveStoreKey) : data;
-    platform::FileWrite written = StoreBackend::Files().WriteAtomically(path, content);
-    if (!written.ok) {
-        Tools::Debug(Color::Red, "文件写入失败:" + path + " Error:" + written.error);
+    if (!PendingSaves::Current().Write(path, content)) {
         Tools::Debug(Color::Red, "存档文件保存失败=========" + FileName(type));
         return false;
     }

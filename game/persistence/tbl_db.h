@@ -19,7 +19,8 @@ public:
     static bool& needjiami();
 
     // Writes the text as the record file of the type, replacing the old one in one step. False
-    // (after the red log lines) when it could not be written; the old file is then untouched.
+    // (after the red log lines) when it could not be written; the old file is then untouched
+    // and the text waits in PendingSaves, which writes it once the disk takes it again.
     static bool save(const std::string& data, const std::string& type);
 
     // The unscrambled text of the record file; "" when there is none or it cannot be read. A

@@ -27,6 +27,10 @@ public:
 
     // Writes pending changes; false when they could not be written (they stay pending).
     virtual bool Save() = 0;
+
+    // Why the stored values could not be loaded and the store started empty; "" when they
+    // loaded (or nothing was stored).
+    virtual std::string LoadProblem() const { return {}; }
 };
 
 // One stored value; the kind decides which getter sees it.

@@ -20,7 +20,7 @@ public:
     bool Save() override;
 
     const std::string& Path() const { return m_path; }
-    const std::string& LoadProblem() const { return m_loadProblem; }
+    std::string LoadProblem() const override { return m_loadProblem; }
     const std::string& LastSaveError() const { return m_saveError; }
 
 private:

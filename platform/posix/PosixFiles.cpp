@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -40,11 +41,11 @@ private:
     int m_fd;
 };
 
-bool WriteAll(int fd, std::string_view data, int& err) {
+bool WriteAll(const PosixFiles::WriteCall& write, int fd, std::string_view data, int& err) {
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        ssize_t n = write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -84,6 +85,10 @@ public:
 };
 
 }  // namespace
+
+PosixFiles::PosixFiles() : m_write(&::write) {}
+
+PosixFiles::PosixFiles(WriteCall write) : m_write(write ? std::move(write) : WriteCall(&::write)) {}
 
 FileRead PosixFiles::Read(const std::string& path) {
     FileRead result;
@@ -146,7 +151,7 @@ FileWrite PosixFiles::WriteAtomically(const std::string& path, std::string_view 
             result.error = ErrorText("cannot create", temp, errno);
             return result;
         }
-        bool ok = WriteAll(fd.get(), data, err);
+        bool ok = WriteAll(m_write, fd.get(), data, err);
         if (ok && ::fsync(fd.get()) != 0) {
             err = errno;
             ok = false;

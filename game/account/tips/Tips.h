@@ -1,11 +1,12 @@
 #pragma once
 // The notice and tip panels: toasts, the message dialog and the video-not-ready panel, the
-// registration of their controllers and widgets for view templates, and the server layer's
-// tips shown in them.
+// registration of their controllers and widgets for view templates, the server layer's tips
+// shown in them, and the tip for progress that could not be saved.
 // May use: game/ui, and net for the tips the server layer raises.
 
 #include "game/account/tips/CommonTipsPanel.h"
 #include "game/account/tips/NetTipPanels.h"
+#include "game/account/tips/SaveFailureTip.h"
 #include "game/account/tips/TextTipsPanel.h"
 #include "game/account/tips/TipsVideoPanel.h"
 

@@ -1,6 +1,9 @@
 #include "game/coloring/scene/CSaveImage.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -9,6 +12,7 @@
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
+#include "game/persistence/PendingSaves.h"
 
 namespace {
 struct CodecSlot {
@@ -101,8 +105,9 @@ bool CSaveImage::saveProgImage(const std::string& filename) {
         if (!codec || !txtureSmall) {
             return false;
         }
-        Tools::StreamWriter(filename, codec->EncodePng(txtureSmall->image()));
-        return true;
+        const std::vector<std::uint8_t> png = codec->EncodePng(txtureSmall->image());
+        // Progress like the records: on a full disk it waits and is written again.
+        return PendingSaves::Current().Write(filename, std::string(png.begin(), png.end()));
     } catch (const std::exception&) {
         // A snapshot that cannot be written is simply not kept.
         return false;

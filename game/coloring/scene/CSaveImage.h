@@ -27,7 +27,8 @@ public:
     static void SetCodec(const platform::ImageCodec* codec);
 
     void InitImage(engine::Node* p, engine::Vector2 whsize, engine::Vector2 svgsize);
-    // Reads the target back, keeps it as txtureSmall and writes it as PNG; false on failure.
+    // Reads the target back, keeps it as txtureSmall and writes it as PNG; false on failure (a
+    // PNG the disk refused waits in PendingSaves).
     bool saveProgImage(const std::string& filename);
     void QuitSaveImage();  // releases the render target
     void QuitImage();      // detaches from the picture root, camera off

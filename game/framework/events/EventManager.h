@@ -18,7 +18,8 @@
 // store and the server layer tell the libraries above them what happened, without calling up:
 // a content record saved (its index 1..3 and text), the 80th picture of the day finished, the
 // user record's cid known at start, a new login day counted, the whole days between the
-// registration and this login, the risk level of the RTA answer, and a tip for the player.
+// registration and this login, the risk level of the RTA answer, a tip for the player, and a
+// local save that could not be written (once per run of failures, see PendingSaves).
 // After them, what the reward API needs from above once the server has answered: the answer of
 // a repeated eCPM confirmation for the reward bridge, the red-packet panel (kind and amount as
 // text), the prop reward panel (number of props), the bridge's revenue and attribution hooks
@@ -100,6 +101,7 @@
     X(OnDaysSinceRegistration, (int))                         \
     X(OnRiskLevelKnown, (GlobalEnum::UserRiskLevel))          \
     X(OnNetTipShown, (const NetTip&))                         \
+    X(OnLocalSaveFailed, ())                                  \
     X(OnEcpmConfirmationAnswer, (const webRet&))              \
     X(OnOpenRedPacket, (GlobalEnum::AdsType, std::string))    \
     X(OnOpenPropsReward, (int))                               \

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "game/account/bind/BindWechat.h"
 #include "game/account/tips/NetTipPanels.h"
+#include "game/account/tips/SaveFailureTip.h"
 #include "game/analytics/CAnalytics.h"
 #include "game/catalogue/UiMainDataMgr.h"
 #include "game/coloring/scene/InputRoot.h"
@@ -25,6 +26,7 @@
 #include "game/net/configJson.h"
 #include "game/persistence/DB.h"
 #include "game/persistence/OnlyOnce.h"
+#include "game/persistence/PendingSaves.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/UserData.h"
@@ -99,6 +101,7 @@ void gameRoot::Awake() {
     AttachMinePanelHooks();
     AttachRewardHudHooks();
     AttachNetTipPanels();
+    AttachSaveFailureTip();
     CAnalytics::Instance().InitAnalytic();
     CZelmor::Instance();
     // Made with the bridge: the local save store and the language folder.
@@ -242,6 +245,8 @@ void gameRoot::StartEvent() {
 }
 
 void gameRoot::SaveData() {
+    // Saves that met a full disk go first: the app may not come back from the background.
+    PendingSaves::Current().Retry();
     SaveOpenPicture();
     PlayerDataMgr& players = PlayerDataMgr::Instance();
     if (players.m_UserInfoRecords.userID().empty()) {
@@ -453,6 +458,8 @@ void gameRoot::OnApplicationFocus(bool hasFocus) {
 void gameRoot::OnApplicationPause(bool paused) {
     m_Pause = paused;
     if (paused) {
+        // The timers stand still in the background: this is the last chance for waiting saves.
+        PendingSaves::Current().Retry();
         if (!m_EndPosList.empty()) {
             CAnalytics::Instance().OnAppEnd(static_cast<int>(m_EndPosValues.back()));
         }

@@ -1,10 +1,17 @@
 #include "game/screens/main/PaintRootAdapter.h"
 
+#include <cstdint>
+#include <exception>
+#include <span>
+#include <string>
+
+#include "engine/assets/AssetStore.h"
 #include "game/catalogue/MainItemData.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/coloring/scene/CSaveImage.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/framework/utils/Tools.h"
+#include "game/persistence/PendingSaves.h"
 #include "game/screens/main/LoadingPanel.h"
 #include "game/ui/UIManager.h"
 
@@ -23,6 +30,24 @@ engine::Routine LoadImage(PaintRoot* paint, std::string url,
     co_await engine::WaitUntil{[&] { return arrived || load.IsDone(); }};
 }
 
+// The snapshot the disk has not taken yet (it waits for space), decoded; null when there is
+// none or it cannot be decoded.
+std::shared_ptr<engine::Texture> WaitingSnapshot(const MainItemData& item) {
+    const std::string* png = PendingSaves::Current().WaitingContent(item.localSave());
+    const platform::ImageCodec* codec = engine::AssetStore::Current().imageCodec();
+    if (!png || !codec) {
+        return nullptr;
+    }
+    try {
+        return std::make_shared<engine::Texture>(codec->Decode(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(png->data()), png->size())));
+    } catch (const std::exception& e) {
+        Tools::Debug(GlobalEnum::DebugColor::Red,
+                     std::string("show mode: waiting snapshot refused: ") + e.what());
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 // The snapshot first (without one there is nothing to show), then the base image, then the
@@ -35,8 +60,11 @@ engine::Routine PaintRootAdapter::LoadShowScene(PaintRoot* paint, MainItemData* 
             done(false);
         }
     };
-    std::shared_ptr<engine::Texture> snapshot;
-    co_await LoadImage(paint, item->localSave(), snapshot);
+    // On a full disk the snapshot of a picture just finished is not in its file yet.
+    std::shared_ptr<engine::Texture> snapshot = WaitingSnapshot(*item);
+    if (!snapshot) {
+        co_await LoadImage(paint, item->localSave(), snapshot);
+    }
     if (!snapshot || paint->CurItemData != item) {
         fail();
         co_return;

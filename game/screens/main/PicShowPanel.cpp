@@ -8,6 +8,7 @@
 #include "game/economy/tasks/TaskPanelDataMgr.h"
 #include "game/framework/events/EventManager.h"
 #include "game/framework/utils/Tools.h"
+#include "game/persistence/PendingSaves.h"
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/screens/main/GameScreenSeams.h"
@@ -202,6 +203,8 @@ void PicShowPanel::OnDeleteBtnClick() {
         return;
     }
     item->ClearData();
+    // A snapshot still waiting for disk space must not bring the painting back later.
+    PendingSaves::Current().Forget(item->localSave());
     Tools::FileDelete(item->localSave());
     Close();
     CommonCloseStep(*param);

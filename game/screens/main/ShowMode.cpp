@@ -5,6 +5,7 @@
 #include "game/catalogue/MainItemData.h"
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
+#include "game/persistence/PendingSaves.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/PaintRootPort.h"
 #include "game/screens/main/PicShowPanel.h"
@@ -131,6 +132,6 @@ bool ShowMode::saveHHDPhoto(const std::shared_ptr<engine::Texture>& Txture,
         GameLog::Current().Error("saveHHDPhoto " + filename + ": " + error);
         return false;
     }
-    Tools::StreamWriter(filename, png);
-    return true;
+    // A photo the disk refuses waits with the other saves and is written once there is room.
+    return PendingSaves::Current().Write(filename, std::string(png.begin(), png.end()));
 }

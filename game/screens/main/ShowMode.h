@@ -37,7 +37,7 @@ public:
     // Saves the photo of a finished picture (the viewer's download button).
     void LoadSaveImageOK();
     // Writes an image as PNG to `filename`; false (after an error line) when it cannot be
-    // encoded.
+    // encoded or written (then it waits in PendingSaves).
     static bool saveHHDPhoto(const std::shared_ptr<engine::Texture>& Txture,
                              const std::string& filename);
 
