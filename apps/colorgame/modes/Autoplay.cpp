@@ -149,13 +149,7 @@ bool PlayStartUpPopUps(Runner& run) {
                         : "the real-name check did not answer");
     }
     Step("real-name check: admitted");
-    if (run.RunUntil([] { return OpenPanel<GetPropsPanel>() != nullptr; }, 1.0)) {
-        auto* gift = dynamic_cast<GetPropsPanelCtrl*>(OpenPanel<GetPropsPanel>()->mCtrlBase.Get());
-        if (gift) {
-            Tap(gift->OkBtn->node());
-            Step("today's gift of automatic-colouring props taken");
-        }
-    }
+    TakeTodaysGift(run, 1.0);
     if (OpenPanel<CommonTipsPanel>() != nullptr) {
         return Fail("a notice is open in front of the game screen (is the account blocked?)");
     }

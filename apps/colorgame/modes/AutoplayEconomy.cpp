@@ -409,7 +409,12 @@ bool PlayNovicePacket(Runner& run) {
     }
     const RedPacketPanelParam* param = Packet()->param();
     const bool novice = param && param->Title == "新人红包";
-    return TakePacket(run, novice ? "novice packet (free)" : "automatic-colouring packet (video)");
+    if (!TakePacket(run, novice ? "novice packet (free)" : "automatic-colouring packet (video)")) {
+        return false;
+    }
+    // The packet goes on with the pop-up order, which ends in the day's gift.
+    TakeTodaysGift(run, 1.0);
+    return true;
 }
 
 bool PlayEconomy(Runner& run, colorgame::GameSession& session) {

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/economy/props/GetPropsPanel.h"
 #include "game/ui/UIEvent.h"
 #include "game/ui/UIManager.h"
 #include "platform/curl/CurlHttpClient.h"
@@ -111,6 +112,18 @@ T* OpenPanel() {
 inline void Tap(engine::Node* widget) {
     PointerEventData data;
     UIEvent::Get(widget)->OnPointerEvent(PointerEventKind::Click, data);
+}
+
+// Today's gift of automatic-colouring props, taken if it opens within `seconds`.
+inline void TakeTodaysGift(Runner& run, double seconds) {
+    if (!run.RunUntil([] { return OpenPanel<GetPropsPanel>() != nullptr; }, seconds)) {
+        return;
+    }
+    if (auto* gift =
+            dynamic_cast<GetPropsPanelCtrl*>(OpenPanel<GetPropsPanel>()->mCtrlBase.Get())) {
+        Tap(gift->OkBtn->node());
+        Step("today's gift of automatic-colouring props taken");
+    }
 }
 
 }  // namespace autoplay
