@@ -10,15 +10,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tools/pictool/CairoHandles.h"
+
 namespace pictool {
 namespace {
-
-struct SurfaceFree {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextFree {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
 
 struct Canvas {
     std::unique_ptr<cairo_surface_t, SurfaceFree> surface;

@@ -6,15 +6,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "tools/pictool/CairoHandles.h"
+
 namespace pictool {
 namespace {
-
-struct SurfaceFree {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextFree {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
 
 void AddSubpaths(cairo_t* cr, const Shape& shape, bool forFill) {
     for (const Subpath& p : shape.subpaths) {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "tests/tools/pictool/PictoolRunFixture.h"
 #include "tools/pictool/PictoolCommands.h"
 #include "tools/pictool/PictureBuilder.h"
 #include "tools/pictool/SvgColor.h"
@@ -90,35 +91,18 @@ std::string BillionLaughs() {
     return dtd + "]>" + Svg("<title>&lol9;</title><rect width='5' height='5' fill='red'/>");
 }
 
-class HostileSvg : public testing::Test {
+class HostileSvg : public pictool::PictoolRunTest {
 protected:
-    HostileSvg() {
-        std::string pattern = (fs::temp_directory_path() / "pictool-hostile-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "no temporary folder";
-        dir = pattern;
-    }
-    ~HostileSvg() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     int Build(const std::string& svg, const std::string& code) {
         const fs::path path = dir / (code + ".svg");
         std::ofstream(path, std::ios::binary) << svg;
-        out.str("");
-        err.str("");
-        return RunPictool({"build", path.string(), (dir / "out").string(), "--code", code}, out,
-                          err);
+        return Run({"build", path.string(), (dir / "out").string(), "--code", code});
     }
 
     std::vector<std::uint8_t> Output(const std::string& file) const {
         std::ifstream in(dir / "out" / file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-
-    fs::path dir;
-    std::ostringstream out, err;
 };
 
 TEST_F(HostileSvg, RefusedInputEndsInAnErrorNamingWhatWasRefused) {

@@ -1,3 +1,4 @@
+#include "tests/tools/pictool/PictoolRunFixture.h"
 #include "tools/pictool/PictoolCommands.h"
 
 #include <gmock/gmock.h>
@@ -22,34 +23,7 @@ namespace {
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-class PictoolCommands : public testing::Test {
-protected:
-    PictoolCommands() {
-        std::string pattern = (fs::temp_directory_path() / "pictool-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "no temporary folder";
-        dir = pattern;
-    }
-    ~PictoolCommands() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    int Run(const std::vector<std::string>& args) {
-        out.str("");
-        err.str("");
-        return RunPictool(args, out, err);
-    }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    fs::path dir;
-    std::ostringstream out, err;
-};
+class PictoolCommands : public pictool::PictoolRunTest {};
 
 const char* const kSmallSvg =
     "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 200 100'>"

@@ -14,6 +14,7 @@
 
 #include "game/coloring/PictureReader.h"
 #include "platform/image/ImageCodecs.h"
+#include "tests/tools/pictool/PictoolRunFixture.h"
 #include "tools/pictool/ColourMerge.h"
 #include "tools/pictool/LineArtRegions.h"
 #include "tools/pictool/Palette.h"
@@ -31,27 +32,8 @@ std::vector<std::uint8_t> ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class RasterBuild : public testing::Test {
+class RasterBuild : public pictool::PictoolRunTest {
 protected:
-    RasterBuild() {
-        std::string pattern = (fs::temp_directory_path() / "pictool-raster-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "no temporary folder";
-        dir = pattern;
-    }
-    ~RasterBuild() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    int Run(const std::vector<std::string>& args) {
-        out.str("");
-        err.str("");
-        return RunPictool(args, out, err);
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return (dir / name).string();
-    }
     std::string WritePng(const std::string& name, const RasterImage& image) {
         platform::Image png;
         png.width = image.width;
@@ -66,9 +48,6 @@ protected:
                    static_cast<std::streamsize>(bytes.size()));
         return (dir / name).string();
     }
-
-    fs::path dir;
-    std::ostringstream out, err;
 };
 
 // A circle and a figure eight: four areas with the paper around them.
