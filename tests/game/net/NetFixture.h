@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "game/analytics/CAnalytics.h"
+#include "game/coloring/DerivedPictureCache.h"
 #include "game/framework/utils/Log.h"
 #include "game/framework/utils/Tools.h"
 #include "game/net/CWebRequest.h"
@@ -44,6 +45,10 @@ protected:
     }
     ~NetTest() override {
         CWebRequest::InstallHttpClient(nullptr);
+        // Derived picture files are written by a worker: it finishes before their folder goes.
+        if (auto* cache = engine::World::Current().FindService<DerivedPictureCache>()) {
+            cache->WaitIdle();
+        }
         std::filesystem::remove_all(m_dir);
     }
 
