@@ -82,6 +82,39 @@ TEST_F(WidgetsTest, GridOfTenThousandItemsMakesAndBindsOnlyTheVisibleCells) {
     EXPECT_FLOAT_EQ(scroll->content->anchoredPosition().y, 0);
 }
 
+TEST_F(WidgetsTest, GridInAViewNotLaidOutYetShowsItsFirstRowThenFillsTheView) {
+    // The view stretched inside a parent still without size, with a top inset deeper than a
+    // row: its height is negative until the parent gets its size.
+    Node* parent = Rect("panel", {0, 0});
+    Node* viewNode = Node::Create("view", parent);
+    RectTransform& view = RectTransform::Ensure(viewNode);
+    view.SetAnchors({0, 0}, {1, 1});
+    view.SetOffsetMin({0, 0});
+    view.SetOffsetMax({0, -850});
+    Node* contentNode = Rect("content", {0, 0}, {0, 0}, viewNode);
+    auto* scroll = viewNode->AddComponent<ScrollRect>();
+    scroll->content = RectTransform::Of(contentNode);
+    auto* grid = viewNode->AddComponent<GridView>();
+    grid->cellSize = {630, 760};
+    grid->spacing = {40, 44};
+    grid->padding = 70;
+    grid->columns = 2;
+    GridAdapter adapter;
+    grid->createCell = Delegate<Node*(Node*)>::Bind<&GridAdapter::Create>(&adapter);
+    grid->bindCell = Delegate<void(int, Node*)>::Bind<&GridAdapter::Bind>(&adapter);
+    grid->SetItemCount(40);
+    ASSERT_LT(scroll->viewportSize().y, 0.0f);
+    EXPECT_NE(grid->CellFor(0), nullptr);
+    EXPECT_NE(grid->CellFor(1), nullptr);
+
+    // Sized, it binds the rows in view (1710 of 804 per row: three) and one of margin.
+    RectTransform::Ensure(parent).SetSizeDelta({1440, 2560});
+    grid->Refresh();
+    EXPECT_NE(grid->CellFor(0), nullptr);
+    EXPECT_NE(grid->CellFor(7), nullptr);
+    EXPECT_EQ(grid->CellFor(8), nullptr);
+}
+
 TEST_F(WidgetsTest, ScrollViewFollowsTheFingerKeepsMomentumAndSpringsBack) {
     Node* viewNode = nullptr;
     ScrollRect* scroll = MakeScroll(viewNode);
