@@ -115,6 +115,33 @@ TEST_F(WidgetsTest, GridInAViewNotLaidOutYetShowsItsFirstRowThenFillsTheView) {
     EXPECT_EQ(grid->CellFor(8), nullptr);
 }
 
+TEST_F(WidgetsTest, AHorizontalScrollViewWhoseRowGetsItsWidthStaysAtItsStart) {
+    // A row without width yet, its view stretched over it and a content wider than the row
+    // will be, hanging from the left edge.
+    Node* row = Rect("row", {0, 140});
+    Node* viewNode = Node::Create("view", row);
+    RectTransform::Ensure(viewNode).Stretch();
+    Node* contentNode = Node::Create("content", viewNode);
+    RectTransform& content = RectTransform::Ensure(contentNode);
+    content.SetAnchors({0, 0}, {0, 1});
+    content.SetPivot({0, 0.5f});
+    content.SetSizeDelta({1858, 0});
+    content.SetAnchoredPosition({0, 0});
+    auto* scroll = viewNode->AddComponent<ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->content = &content;
+    Frame(1.0 / 60.0);
+
+    // The row is sized between two layout passes; the content is inside its bounds all along.
+    RectTransform::Ensure(row).SetSizeDelta({1440, 140});
+    for (int i = 0; i < 30; ++i) {
+        scroll->Step(1.0f / 60.0f);
+    }
+    EXPECT_FLOAT_EQ(content.anchoredPosition().x, 0.0f);
+    EXPECT_EQ(scroll->velocity().x, 0.0f);
+}
+
 TEST_F(WidgetsTest, ScrollViewFollowsTheFingerKeepsMomentumAndSpringsBack) {
     Node* viewNode = nullptr;
     ScrollRect* scroll = MakeScroll(viewNode);
