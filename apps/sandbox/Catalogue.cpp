@@ -136,6 +136,9 @@ nlohmann::json Catalogue::PackageList(std::string_view since, std::string_view f
             {"di", address(entry.di)},
             {"line", address(entry.line)},
         };
+        if (!entry.category.empty()) {
+            snapshot["category"] = entry.category;
+        }
         packages.push_back({{"deleted", 0},
                             {"status", entry.status},
                             {"sequence", entry.sequence},

@@ -37,6 +37,8 @@ struct CatalogueEntry {
     std::string status = "1";
     std::string updateTime;
     std::string whatDay;
+    // The subject's short key; sent as the snapshot's "category" when there is one.
+    std::string category;
     // File names inside the folder; empty ones are left out of the answer.
     std::string jvg;
     std::string less;
@@ -44,7 +46,7 @@ struct CatalogueEntry {
     std::string line;
 };
 GAME_RECORD(CatalogueEntry, code, cId, blockCount, colorCount, qualityGrade, sequence, status,
-            updateTime, whatDay, jvg, less, di, line)
+            updateTime, whatDay, category, jvg, less, di, line)
 
 class Catalogue {
 public:

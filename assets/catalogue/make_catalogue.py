@@ -679,6 +679,19 @@ DRAWINGS = [
     ("p007", "wavy hexagons", wavy_hexes, "ssr"),
 ]
 
+# The subject of every picture, drawn or copied: the catalogue list's "category" key.
+CATEGORIES = {
+    "m001": "mandalas", "m002": "mandalas", "m003": "mandalas", "m004": "mandalas",
+    "g001": "glass", "g002": "glass", "g003": "glass", "g004": "glass",
+    "l001": "landscapes", "l002": "landscapes", "l003": "landscapes", "l004": "landscapes",
+    "a001": "animals", "a002": "animals", "a003": "animals", "a004": "animals", "a005": "animals",
+    "a006": "animals",
+    "p001": "patterns", "p002": "patterns", "p003": "flowers", "p004": "flowers", "p005": "patterns",
+    "p006": "patterns", "p007": "patterns",
+    "d001": "animals", "d002": "animals", "d003": "animals", "d004": "animals", "d005": "patterns",
+    "d006": "animals", "d007": "food", "d008": "food",
+}
+
 
 def write_svgs():
     os.makedirs(SVG_DIR, exist_ok=True)
@@ -724,6 +737,7 @@ def build(pictool):
             "qualityGrade": e["qualityGrade"],
             "sequence": seq,
             "title": e["title"],
+            "category": CATEGORIES[code],
             "jvg": "pictures/%s.jvg" % code,
             "less": "pictures/%s_less.jvg" % code,
             "di": "pictures/%s_di.png" % code,

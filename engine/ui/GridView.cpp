@@ -21,6 +21,13 @@ void GridView::OnScrolled(Vector2) {
     Refresh();
 }
 
+float GridView::ViewHeight() const {
+    // A view not laid out yet (its parent still unsized) has a negative height from its insets;
+    // it shows the rows at the scroll position until it has a real size.
+    ScrollRect* scroll = Scroll();
+    return scroll ? std::max(0.0f, scroll->viewportSize().y) : 0.0f;
+}
+
 float GridView::ContentHeight() const {
     const int cols = std::max(1, columns);
     const int rows = (m_itemCount + cols - 1) / cols;
@@ -34,7 +41,7 @@ void GridView::SetItemCount(int count) {
     m_dirtyAll = true;
     // A shorter list must not leave the view past its end, showing nothing.
     if (ScrollRect* scroll = Scroll(); scroll && scroll->content.Get()) {
-        const float maxY = std::max(0.0f, ContentHeight() - scroll->viewportSize().y);
+        const float maxY = std::max(0.0f, ContentHeight() - ViewHeight());
         const Vector2 pos = scroll->content->anchoredPosition();
         if (pos.y > maxY) {
             scroll->StopMovement();
@@ -81,7 +88,7 @@ void GridView::ScrollToItem(int index) {
     }
     index = std::clamp(index, 0, m_itemCount - 1);
     const int row = index / std::max(1, columns);
-    const float maxY = std::max(0.0f, ContentHeight() - scroll->viewportSize().y);
+    const float maxY = std::max(0.0f, ContentHeight() - ViewHeight());
     const float y = std::min(maxY, static_cast<float>(row) * (cellSize.y + spacing.y));
     scroll->StopMovement();
     scroll->SetContentPosition({scroll->content->anchoredPosition().x, y});
@@ -108,7 +115,7 @@ void GridView::Refresh() {
     const int cols = std::max(1, columns);
     const float rowStep = cellSize.y + spacing.y;
     const float scrolled = content.anchoredPosition().y;
-    const float viewHeight = scroll->viewportSize().y;
+    const float viewHeight = ViewHeight();
     int firstRow = static_cast<int>(std::floor((scrolled - padding) / rowStep)) - 1;
     int lastRow = static_cast<int>(std::ceil((scrolled + viewHeight - padding) / rowStep));
     const int rows = (m_itemCount + cols - 1) / cols;

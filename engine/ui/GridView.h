@@ -57,6 +57,7 @@ private:
     void OnScrolled(Vector2 normalized);
     void Place(Node* cell, int index) const;
     float ContentHeight() const;
+    float ViewHeight() const;
 
     int m_itemCount = 0;
     std::vector<Ref<Node>> m_cells;

@@ -35,9 +35,12 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return out;
 }
 
-// The content's rect in the viewport's space as min / max corners.
-void ContentBounds(const RectTransform& content, const RectTransform& view, Vector2& min,
-                   Vector2& max) {
+// The content's rect in the viewport's space as min / max corners. The content's position is
+// written from the layout first: a view resized since the last layout pass (its parent just got
+// its size) already reports its new rect, and the content's old position would put it out of
+// bounds and send it flying.
+void ContentBounds(RectTransform& content, const RectTransform& view, Vector2& min, Vector2& max) {
+    content.ApplyLayout();
     const Matrix4x4 toView = view.node()->worldToLocal() * content.node()->localToWorld();
     const Corners c = RectCornersIn(content, toView);
     min = max = c.p[0].XY();

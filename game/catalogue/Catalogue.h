@@ -7,4 +7,5 @@
 #include "game/catalogue/ExtensionBanner.h"
 #include "game/catalogue/MainItemData.h"
 #include "game/catalogue/MainItemSaveData.h"
+#include "game/catalogue/PictureCategory.h"
 #include "game/catalogue/UiMainDataMgr.h"

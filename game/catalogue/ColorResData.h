@@ -19,10 +19,12 @@ struct ContentSnapshot {
     std::string less;
     std::string di;
     std::string line;
+    // The subject's short key ("animals", ...); empty when the server sends none.
+    std::string category;
     bool operator==(const ContentSnapshot&) const = default;
 };
 GAME_RECORD(ContentSnapshot, updateTime, deleted, code, cId, colorCount, blockCount, jvg, less, di,
-            line)
+            line, category)
 
 struct ResourceContents {
     ContentSnapshot contentSnapshot;

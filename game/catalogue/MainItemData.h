@@ -19,6 +19,7 @@ struct MainItemData {
     const std::string& LessJvgUrl() const { return m_SaveData.ContentResData.less; }
     const std::string& LineUrl() const { return m_SaveData.ContentResData.line; }
     const std::string& DiUrl() const { return m_SaveData.ContentResData.di; }
+    const std::string& Category() const { return m_SaveData.ContentResData.category; }
     const std::string& Status() const { return m_SaveData.Status; }
     int Sequence() const { return m_SaveData.Sequence; }
     float Prog() const { return m_SaveData.prog; }

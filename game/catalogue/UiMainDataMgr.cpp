@@ -8,6 +8,7 @@
 
 #include "engine/core/Time.h"
 #include "game/catalogue/ColorResData.h"
+#include "game/catalogue/PictureCategory.h"
 #include "game/framework/config/GameConfig.h"
 #include "game/framework/core/TimeMgr.h"
 #include "game/framework/utils/ServerRecord.h"
@@ -46,6 +47,8 @@ std::vector<MainItemSaveData> ServerPictures(const ColorResData& data) {
             picture.Sequence = package.sequence;
             picture.Status = package.status;
             picture.ContentResData = content.contentSnapshot;
+            picture.ContentResData.category =
+                CheckedCategory(picture.ContentResData.category, picture.ContentResData.cId);
             pictures.push_back(std::move(picture));
         }
     }

@@ -54,6 +54,7 @@
 #include "game/screens/guide/GuideClips.h"
 #include "game/screens/guide/GuidePanel.h"
 #include "game/screens/hud/RewardHud.h"
+#include "game/screens/main/CategoryChips.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/PaintRootAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
@@ -101,6 +102,9 @@ std::string PackageListFromManifest(const fs::path& catalogueDir) {
                                    {"less", url("less")},
                                    {"di", url("di")},
                                    {"line", url("line")}};
+        if (p.contains("category")) {
+            snapshot["category"] = p["category"];
+        }
         packages.push_back(
             {{"deleted", 0},
              {"status", "1"},
@@ -182,8 +186,8 @@ struct Game {
 };
 
 // Commands besides wait, tap and screenshot: taps N | back | find | open N (catalogue cell N,
-// from 1) | viewer continue|close|delete|download | packet KIND TITLE | amount YUAN |
-// wallet YUAN COINS |
+// from 1) | chip N (the catalogue's category chip N: 0 is "全部", then the categories shown) |
+// viewer continue|close|delete|download | packet KIND TITLE | amount YUAN | wallet YUAN COINS |
 // history TOTAL (the withdrawal history, answered with its first page of TOTAL withdrawals) |
 // captcha PROG (the slider check with its hole at PROG) | slide VALUE (the check's slider held
 // at VALUE, not yet let go) | bindwechat | tasks [achieve] (the task panel on its daily or
@@ -355,6 +359,20 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
     });
     script.Add("back", [&script](std::istringstream&) {
         EventManager::OnBackMainPanel().BroadCastEvent();
+        script.Wait(0.1);
+        return true;
+    });
+    script.Add("chip", [&script, &game](std::istringstream& words) {
+        int n = 0;
+        words >> n;
+        CategoryChips* row =
+            game.panel && game.panel->m_Ctrl ? game.panel->m_Ctrl->ChipRow : nullptr;
+        if (!row || n < 0 || n >= row->chipCount()) {
+            std::fprintf(stderr, "colorgame: chip N, N from 0 to %d\n",
+                         row ? row->chipCount() - 1 : -1);
+            return false;
+        }
+        row->OnChipClick(n);
         script.Wait(0.1);
         return true;
     });

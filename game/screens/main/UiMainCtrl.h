@@ -11,6 +11,7 @@
 class MainPanelGridAdapter;
 class ColorGridAdapter;
 class Bubble;
+class CategoryChips;
 
 class UiMainCtrl : public UIBasePanelCtrl {
 public:
@@ -33,6 +34,8 @@ public:
     // Where bubble packets drift, and the hidden bubble they are copied from.
     engine::Node* BubbleArea = nullptr;
     Bubble* BubbleTemplate = nullptr;
+    // The category chips above the catalogue grid.
+    CategoryChips* ChipRow = nullptr;
     // Every how many finished automatic runs a red packet is offered (0: never); set in the view.
     int PassintervalNum = 5;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/catalogue/PictureCategory.h"
 #include "game/catalogue/UiMainDataMgr.h"
 #include "game/framework/config/GameConfig.h"
 #include "game/framework/core/TimeMgr.h"
@@ -17,6 +18,7 @@
 #include "game/persistence/PlayerDataMgr.h"
 #include "game/persistence/StoreBackend.h"
 #include "game/screens/main/Bubble.h"
+#include "game/screens/main/CategoryChips.h"
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/MainPanelGridAdapter.h"
 #include "game/screens/main/MainScreenKinds.h"
@@ -144,6 +146,10 @@ void UiMainPanel::OnOpen(UIOpenParam param) {
     AttachButtons(true);
     if (m_Ctrl->ColorAdapter) {
         m_Ctrl->ColorAdapter->showGroup = engine::Delegate<void(int)>::Bind<&ShowSceneGroup>();
+    }
+    if (m_Ctrl->ChipRow) {
+        m_Ctrl->ChipRow->onSelect =
+            engine::Delegate<void(const std::string&)>::Bind<&UiMainPanel::OnSelectCategory>(this);
     }
     SetMainState(GlobalEnum::MainState::OnLevel);
     PlayerDataMgr& player = PlayerDataMgr::Instance();
@@ -296,11 +302,29 @@ void UiMainPanel::OnChangePopNum(int popNum) {
 }
 
 void UiMainPanel::OnIsOpenHideFinish(bool isTrue) {
+    m_HideFinish = isTrue;
+    RefillGrid();
+}
+
+void UiMainPanel::OnSelectCategory(const std::string& key) {
+    m_Category = key;
+    RefillGrid();
+}
+
+void UiMainPanel::RefillGrid() {
     UiMainDataMgr& catalogue = UiMainDataMgr::Instance();
+    const std::vector<UiMainDataMgr::Item> shown =
+        m_HideFinish ? catalogue.OnGetUnCompleteItemList() : catalogue.m_AllDataNotDaily;
+    const std::vector<std::string> keys = CategoriesIn(shown);
+    if (std::find(keys.begin(), keys.end(), m_Category) == keys.end()) {
+        m_Category.clear();  // its pictures are gone from the list: every picture again
+    }
+    if (m_Ctrl && m_Ctrl->ChipRow) {
+        m_Ctrl->ChipRow->SetCategories(keys, m_Category);
+    }
     if (m_Ctrl && m_Ctrl->GridAdapter) {
         m_Ctrl->GridAdapter->Reset();
-        m_Ctrl->GridAdapter->OnDataRetrieved(isTrue ? catalogue.OnGetUnCompleteItemList()
-                                                    : catalogue.m_AllDataNotDaily);
+        m_Ctrl->GridAdapter->OnDataRetrieved(OfCategory(shown, m_Category));
     }
 }
 
@@ -435,4 +459,5 @@ void UiMainCtrl::Bind(const engine::ui::ViewBinder& view) {
     GoodLuckyText = view.Require<engine::ui::Text>("GoodLuckyText");
     BubbleArea = view.RequireNode("BubbleArea");
     BubbleTemplate = view.Require<Bubble>("BubbleTemplate");
+    ChipRow = view.Require<CategoryChips>("CategoryChips");
 }

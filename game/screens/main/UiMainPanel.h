@@ -5,6 +5,7 @@
 // account/tips, economy/tasks, persistence, game/ui and the framework.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -63,6 +64,10 @@ public:
     void OnBackMainPanel();
     void OnChangePopNum(int popNum);
     void OnIsOpenHideFinish(bool isTrue);
+    // Narrows the catalogue grid to one category ("" for every picture); the category chips
+    // call it. The narrowing composes with hiding the finished pictures.
+    void OnSelectCategory(const std::string& key);
+    const std::string& category() const { return m_Category; }
     void OnShowBlackUserPanel();
     void OnOpenOtherPanel();
 
@@ -98,6 +103,9 @@ public:
     bool bubblesScheduled() const;
 
 private:
+    // Fills the grid and the chips from the catalogue, the hide-finished switch and the
+    // selected category.
+    void RefillGrid();
     void SetAutoButtonShown(bool shown);
     void Subscribe();
     void AttachButtons(bool attach);
@@ -108,6 +116,8 @@ private:
     GlobalEnum::MainState m_MainState = GlobalEnum::MainState::OnEmpty;
     MainItemData* m_FinishedItem = nullptr;
     bool m_open = false;
+    bool m_HideFinish = false;
+    std::string m_Category;
     bool m_hudClosedForStart = false;
     // The good-luck counts were raised for the current full counter (a dismissed packet may be
     // opened again without counting twice).

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
+#include <string>
 
 #include "apps/sandbox/Catalogue.h"
 #include "tests/apps/sandbox/SandboxFixture.h"
@@ -159,6 +162,52 @@ TEST_F(ContentTest, RepositoryOptionsServeTheSampleCatalogueAtTheClientsAddresse
     const Reply file = client.Raw(path(jvg));
     EXPECT_EQ(file.status, 200);
     EXPECT_FALSE(file.text.empty());
+}
+
+TEST_F(ContentTest, EveryPictureCarriesItsManifestCategory) {
+    // A folder of its own: one picture with a category, one without.
+    const auto folder = TempFolder("category-catalogue");
+    std::ofstream(folder / "a.jvg", std::ios::binary) << "a";
+    std::ofstream(folder / "b.jvg", std::ios::binary) << "b";
+    std::ofstream(folder / "manifest.json") << R"({"pictures": [
+      {"code": "a", "cId": 1, "blockCount": 9, "sequence": 2, "category": "animals", "jvg": "a.jvg"},
+      {"code": "b", "cId": 2, "blockCount": 9, "sequence": 1, "jvg": "b.jvg"}]})";
+    auto options = Options();
+    options.catalogueDir = folder;
+    Start(options);
+    Client client(*server);
+    const Reply list = client.Raw(ListQuery("/zorpapi/businessPackage/open/list", ""));
+    ASSERT_EQ(list.Code(), 6000) << list.text;
+    std::map<int, nlohmann::json> byId;
+    for (const auto& package : list.Records().at("data").at("businessPackage")) {
+        const auto& snapshot = package.at("resourceContents")[0].at("contentSnapshot");
+        byId[snapshot.at("cId").get<int>()] = snapshot;
+    }
+    ASSERT_EQ(byId.size(), 2u);
+    EXPECT_EQ(byId[1].value("category", ""), "animals");
+    EXPECT_FALSE(byId[2].contains("category")) << "no member rather than an empty one";
+}
+
+TEST_F(ContentTest, TheSampleCataloguesPicturesAllHaveAKnownCategory) {
+    auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
+    options.clock = clock.AsClock();
+    if (options.catalogueDir.empty()) {
+        GTEST_SKIP() << "no sample catalogue in this tree";
+    }
+    Start(options);
+    Client client(*server);
+    const Reply list = client.Raw(ListQuery("/zorpapi/businessPackage/open/list", ""));
+    ASSERT_EQ(list.Code(), 6000);
+    const std::set<std::string> known = {"animals",  "flowers", "landscapes", "mandalas",
+                                         "patterns", "food",    "glass"};
+    std::set<std::string> seen;
+    for (const auto& package : list.Records().at("data").at("businessPackage")) {
+        const auto& snapshot = package.at("resourceContents")[0].at("contentSnapshot");
+        const std::string category = snapshot.value("category", "");
+        EXPECT_EQ(known.count(category), 1u) << snapshot.at("code") << ": " << category;
+        seen.insert(category);
+    }
+    EXPECT_EQ(seen, known) << "every category has pictures";
 }
 
 TEST_F(ContentTest, NoticeAndNicknameListsComeFromTheAssets) {

@@ -82,6 +82,66 @@ TEST_F(WidgetsTest, GridOfTenThousandItemsMakesAndBindsOnlyTheVisibleCells) {
     EXPECT_FLOAT_EQ(scroll->content->anchoredPosition().y, 0);
 }
 
+TEST_F(WidgetsTest, GridInAViewNotLaidOutYetShowsItsFirstRowThenFillsTheView) {
+    // The view stretched inside a parent still without size, with a top inset deeper than a
+    // row: its height is negative until the parent gets its size.
+    Node* parent = Rect("panel", {0, 0});
+    Node* viewNode = Node::Create("view", parent);
+    RectTransform& view = RectTransform::Ensure(viewNode);
+    view.SetAnchors({0, 0}, {1, 1});
+    view.SetOffsetMin({0, 0});
+    view.SetOffsetMax({0, -850});
+    Node* contentNode = Rect("content", {0, 0}, {0, 0}, viewNode);
+    auto* scroll = viewNode->AddComponent<ScrollRect>();
+    scroll->content = RectTransform::Of(contentNode);
+    auto* grid = viewNode->AddComponent<GridView>();
+    grid->cellSize = {630, 760};
+    grid->spacing = {40, 44};
+    grid->padding = 70;
+    grid->columns = 2;
+    GridAdapter adapter;
+    grid->createCell = Delegate<Node*(Node*)>::Bind<&GridAdapter::Create>(&adapter);
+    grid->bindCell = Delegate<void(int, Node*)>::Bind<&GridAdapter::Bind>(&adapter);
+    grid->SetItemCount(40);
+    ASSERT_LT(scroll->viewportSize().y, 0.0f);
+    EXPECT_NE(grid->CellFor(0), nullptr);
+    EXPECT_NE(grid->CellFor(1), nullptr);
+
+    // Sized, it binds the rows in view (1710 of 804 per row: three) and one of margin.
+    RectTransform::Ensure(parent).SetSizeDelta({1440, 2560});
+    grid->Refresh();
+    EXPECT_NE(grid->CellFor(0), nullptr);
+    EXPECT_NE(grid->CellFor(7), nullptr);
+    EXPECT_EQ(grid->CellFor(8), nullptr);
+}
+
+TEST_F(WidgetsTest, AHorizontalScrollViewWhoseRowGetsItsWidthStaysAtItsStart) {
+    // A row without width yet, its view stretched over it and a content wider than the row
+    // will be, hanging from the left edge.
+    Node* row = Rect("row", {0, 140});
+    Node* viewNode = Node::Create("view", row);
+    RectTransform::Ensure(viewNode).Stretch();
+    Node* contentNode = Node::Create("content", viewNode);
+    RectTransform& content = RectTransform::Ensure(contentNode);
+    content.SetAnchors({0, 0}, {0, 1});
+    content.SetPivot({0, 0.5f});
+    content.SetSizeDelta({1858, 0});
+    content.SetAnchoredPosition({0, 0});
+    auto* scroll = viewNode->AddComponent<ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->content = &content;
+    Frame(1.0 / 60.0);
+
+    // The row is sized between two layout passes; the content is inside its bounds all along.
+    RectTransform::Ensure(row).SetSizeDelta({1440, 140});
+    for (int i = 0; i < 30; ++i) {
+        scroll->Step(1.0f / 60.0f);
+    }
+    EXPECT_FLOAT_EQ(content.anchoredPosition().x, 0.0f);
+    EXPECT_EQ(scroll->velocity().x, 0.0f);
+}
+
 TEST_F(WidgetsTest, ScrollViewFollowsTheFingerKeepsMomentumAndSpringsBack) {
     Node* viewNode = nullptr;
     ScrollRect* scroll = MakeScroll(viewNode);

@@ -16,8 +16,9 @@ struct Picture {
     int cId;
     std::string code;
     int blockCount = 120;
-    std::string jvg = "";   // defaults to an address made from the code
-    std::string less = "";  // likewise
+    std::string jvg = "";       // defaults to an address made from the code
+    std::string less = "";      // likewise
+    std::string category = "";  // sent only when not empty
 };
 
 struct Package {
@@ -29,16 +30,20 @@ struct Package {
 
 inline nlohmann::json SnapshotJson(const Picture& p) {
     const std::string base = "http://127.0.0.1:18480/pic/" + p.code;
-    return {{"updateTime", "2023-04-01 00:00:00"},
-            {"deleted", 0},
-            {"code", p.code},
-            {"cId", p.cId},
-            {"colorCount", 12},
-            {"blockCount", p.blockCount},
-            {"jvg", p.jvg.empty() ? base + ".jvg" : p.jvg},
-            {"less", p.less.empty() ? base + "_less.jvg" : p.less},
-            {"di", base + "_di.png"},
-            {"line", base + "_line.png"}};
+    nlohmann::json snapshot = {{"updateTime", "2023-04-01 00:00:00"},
+                               {"deleted", 0},
+                               {"code", p.code},
+                               {"cId", p.cId},
+                               {"colorCount", 12},
+                               {"blockCount", p.blockCount},
+                               {"jvg", p.jvg.empty() ? base + ".jvg" : p.jvg},
+                               {"less", p.less.empty() ? base + "_less.jvg" : p.less},
+                               {"di", base + "_di.png"},
+                               {"line", base + "_line.png"}};
+    if (!p.category.empty()) {
+        snapshot["category"] = p.category;
+    }
+    return snapshot;
 }
 
 inline std::string PackageList(const std::vector<Package>& packages,
