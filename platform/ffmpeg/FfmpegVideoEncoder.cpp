@@ -1,5 +1,7 @@
 #include "platform/ffmpeg/FfmpegVideoEncoder.h"
 
+#include <mutex>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -178,6 +180,9 @@ private:
 
 std::unique_ptr<VideoWriter> FfmpegVideoEncoder::Create(const std::string& path, int width,
                                                         int height, int fps) const {
+    // The encoders' statistics and notes would fill the console; failures come as VideoError.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
     return std::make_unique<FfmpegWriter>(path, width, height, fps);
 }
 

@@ -247,7 +247,7 @@ void PicShowPanel::OnVideoBtnClick() {
     if (!m_Param || (ReplayExport::Existing() && ReplayExport::Existing()->running())) {
         return;
     }
-    ReplayExport::Current().Start(m_Param->ItemData);
+    ReplayExport::Current().Export(m_Param->ItemData);
     if (PicShowPanelCtrl* ctrl = Ctrl()) {
         ctrl->Update();
     }

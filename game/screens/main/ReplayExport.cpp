@@ -60,7 +60,7 @@ std::string ReplayExport::VideoPath(const MainItemData& item) {
     return (folder / (MainItemData::FileNamePart(item.Code()) + "_replay.mp4")).string();
 }
 
-bool ReplayExport::Start(MainItemData* item) {
+bool ReplayExport::Export(MainItemData* item) {
     const platform::VideoEncoder* encoder = engine::World::Current().Service<EncoderSlot>().encoder;
     PaintRootPort& paint = PaintRootPort::Current();
     if (m_running || !encoder || !item || paint.CurrentItem() != item || !paint.SnapshotTarget()) {
@@ -81,6 +81,8 @@ bool ReplayExport::Start(MainItemData* item) {
         std::make_unique<ReplayEncodeWorker>(*encoder, path, width, height, kFps, kQueueFrames);
     m_running = true;
     m_longestTick = {};
+    m_tickTotal = {};
+    m_ticks = 0;
     m_routine = StartCoroutine(Run(item));
     return true;
 }
@@ -112,6 +114,7 @@ engine::Routine ReplayExport::Run(MainItemData* item) {
     const int fillFrames = FillFrames(record.size());
     std::size_t painted = 0;
     std::vector<std::uint8_t> frame;
+    bool pending = false;
     int next = 0;
     while (next < m_totalFrames) {
         const Clock::time_point tickStart = Clock::now();
@@ -120,8 +123,11 @@ engine::Routine ReplayExport::Run(MainItemData* item) {
             Finish(item, false, "the picture was closed");
             co_return;
         }
+        bool rendered = false;
         for (int k = 0; k < kFramesPerTick && next < m_totalFrames; ++k) {
-            if (frame.empty() || next < fillFrames) {
+            // The held frames at the end repeat the last one without rendering it again; a
+            // frame the encoder had no room for waits as it is.
+            if (!pending && (frame.empty() || next < fillFrames)) {
                 const std::size_t want = BlocksShown(next, fillFrames, record.size());
                 for (; painted < want; ++painted) {
                     paint.ShowBlockPainted(record[painted]);
@@ -133,14 +139,21 @@ engine::Routine ReplayExport::Run(MainItemData* item) {
                     co_return;
                 }
                 frame = image->image().rgba;
+                rendered = true;
             }
-            // The held frames at the end repeat the last one without rendering it again.
+            pending = true;
             if (!m_worker->TryPush(frame)) {
-                break;  // the encoder is behind: this frame again next time
+                break;  // the encoder is behind
             }
+            pending = false;
             ++next;
         }
-        m_longestTick = std::max(m_longestTick, Clock::now() - tickStart);
+        if (rendered) {
+            const std::chrono::nanoseconds took = Clock::now() - tickStart;
+            m_longestTick = std::max(m_longestTick, took);
+            m_tickTotal += took;
+            ++m_ticks;
+        }
         if (m_worker->done()) {
             break;  // it failed
         }

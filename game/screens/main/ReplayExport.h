@@ -22,8 +22,8 @@ public:
     static constexpr int kFps = 30;
     // The finished picture at the end, one second.
     static constexpr int kHoldFrames = kFps;
-    // Frames rendered in one game frame at most.
-    static constexpr int kFramesPerTick = 2;
+    // Frames rendered in one game frame at most: a render and a read-back of the snapshot size.
+    static constexpr int kFramesPerTick = 1;
     // Rendered frames waiting for the encoder at most (each is a snapshot-sized RGBA image).
     static constexpr std::size_t kQueueFrames = 8;
 
@@ -45,7 +45,7 @@ public:
 
     // Starts exporting the picture show mode shows; false (nothing starts) while an export
     // runs, without an encoder or when the scene does not show `item`.
-    bool Start(MainItemData* item);
+    bool Export(MainItemData* item);
     bool running() const { return m_running; }
     // Share of the frames encoded, 0 to 1.
     float progress() const;
@@ -54,6 +54,10 @@ public:
     const std::string& lastError() const { return m_lastError; }
     // The longest main-thread time one game frame of the running or last export took.
     std::chrono::nanoseconds longestTick() const { return m_longestTick; }
+    // The mean main-thread time of its game frames that rendered.
+    std::chrono::nanoseconds meanTick() const {
+        return m_ticks > 0 ? m_tickTotal / m_ticks : std::chrono::nanoseconds{0};
+    }
 
     // Blocks up to `limit` until the worker has encoded every frame handed to it so far (or
     // failed); true when it has. For tests and shutdown, never for a game frame.
@@ -72,4 +76,6 @@ private:
     std::string m_lastError;
     int m_totalFrames = 0;
     std::chrono::nanoseconds m_longestTick{0};
+    std::chrono::nanoseconds m_tickTotal{0};
+    int m_ticks = 0;
 };

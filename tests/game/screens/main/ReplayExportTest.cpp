@@ -39,13 +39,13 @@ protected:
 
     // Shows the entry, exports its replay and waits for the file; the worker is waited on with
     // a bounded join, the game frames run on the virtual clock.
-    void Export(MainItemData& entry) {
+    void ExportAndWait(MainItemData& entry) {
         ShowMode::Current().ContinueGame(&entry, GlobalEnum::PicSence::Main);
         host.Advance(0.2);
         ASSERT_TRUE(ShowMode::Current().replaying());
         ReplayExport& exporter = ReplayExport::Current();
-        ASSERT_TRUE(exporter.Start(&entry));
-        EXPECT_FALSE(exporter.Start(&entry));  // one at a time
+        ASSERT_TRUE(exporter.Export(&entry));
+        EXPECT_FALSE(exporter.Export(&entry));  // one at a time
         EXPECT_FALSE(ShowMode::Current().replaying());
         for (int frame = 0; frame < 1000 && exporter.running(); ++frame) {
             host.RunFrames(1);
@@ -54,8 +54,10 @@ protected:
         ASSERT_FALSE(exporter.running());
         ASSERT_TRUE(exporter.lastOk()) << exporter.lastError();
         EXPECT_TRUE(ShowMode::Current().replaying());  // the viewer's replay goes on
-        std::printf("[ export ] %zu blocks: longest main-thread frame %.1f ms\n",
-                    entry.Record().size(), exporter.longestTick().count() / 1e6);
+        std::printf(
+            "[ export ] %zu blocks: main-thread time a frame %.1f ms mean, %.1f ms at most\n",
+            entry.Record().size(), exporter.meanTick().count() / 1e6,
+            exporter.longestTick().count() / 1e6);
     }
 
     static Decoded Decode(const std::string& path) {
@@ -75,11 +77,28 @@ protected:
 
     // A decoded frame as a texture the size of `like` (whose odd last column or row the video
     // drops is taken from `like`).
-    static engine::Texture AsTexture(const platform::VideoFrame& frame,
-                                     const engine::Texture& like) {
-        engine::Texture out(platform::Image{like.width(), like.height(), like.image().rgba});
-        out.SetPixels(0, 0, frame.width, frame.height, frame.rgba);
+    static std::unique_ptr<engine::Texture> AsTexture(const platform::VideoFrame& frame,
+                                                      const engine::Texture& like) {
+        auto out = std::make_unique<engine::Texture>(
+            platform::Image{like.width(), like.height(), like.image().rgba});
+        out->SetPixels(0, 0, frame.width, frame.height, frame.rgba);
         return out;
+    }
+
+    // The mean difference of the colour channels, 0 to 255.
+    static double MeanDifference(const engine::Texture& a, const engine::Texture& b) {
+        const std::vector<std::uint8_t>& pa = a.image().rgba;
+        const std::vector<std::uint8_t>& pb = b.image().rgba;
+        EXPECT_EQ(pa.size(), pb.size());
+        double sum = 0;
+        std::size_t channels = 0;
+        for (std::size_t i = 0; i < std::min(pa.size(), pb.size()); ++i) {
+            if (i % 4 != 3) {
+                sum += std::abs(pa[i] - pb[i]);
+                ++channels;
+            }
+        }
+        return channels ? sum / static_cast<double>(channels) : 255.0;
     }
 
     platform::FfmpegVideoEncoder encoder;
@@ -95,7 +114,7 @@ TEST_F(ReplayExportTest, VideoFillsTheLineArtInPaintedOrderAndEndsOnTheSnapshot)
     ASSERT_TRUE(lineArt && finished);
 
     const auto start = std::chrono::steady_clock::now();
-    Export(*entry);
+    ExportAndWait(*entry);
     std::printf("[ export ] %d blocks exported in %.2f s\n", kBlocks,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     const std::string path = Tools::ReplaceFileStart(ReplayExport::VideoPath(*entry));
@@ -111,25 +130,29 @@ TEST_F(ReplayExportTest, VideoFillsTheLineArtInPaintedOrderAndEndsOnTheSnapshot)
     EXPECT_EQ(clip.frames.front().width, finished->width() & ~1);
     EXPECT_EQ(clip.frames.front().height, finished->height() & ~1);
 
-    const engine::Texture first = AsTexture(clip.frames.front(), *finished);
-    const engine::Texture middle = AsTexture(clip.frames[clip.frames.size() / 2], *finished);
-    const engine::Texture last = AsTexture(clip.frames.back(), *finished);
-    EXPECT_GT(StillLineArt(first, *lineArt, *finished), 0.9);
-    const double midUnfilled = StillLineArt(middle, *lineArt, *finished);
+    const auto first = AsTexture(clip.frames.front(), *finished);
+    const auto middle = AsTexture(clip.frames[clip.frames.size() / 2], *finished);
+    const auto last = AsTexture(clip.frames.back(), *finished);
+    EXPECT_GT(StillLineArt(*first, *lineArt, *finished), 0.9);
+    EXPECT_LT(MeanDifference(*first, *lineArt), 8.0);
+    EXPECT_GT(MeanDifference(*first, *finished), 50.0);
+    const double midUnfilled = StillLineArt(*middle, *lineArt, *finished);
     EXPECT_GT(midUnfilled, 0.1);
     EXPECT_LT(midUnfilled, 0.9);
-    // The clip is lossy and draws the reduced picture file, so a few edge pixels differ.
-    EXPECT_LT(Differing(last, *finished), 0.04);
+    // The clip is lossy (its colour at half resolution) and draws the reduced picture file, so
+    // the outlines' pixels differ a little.
+    EXPECT_LT(Differing(*last, *finished), 0.1);
+    EXPECT_LT(MeanDifference(*last, *finished), 10.0);
     // The last second holds the finished picture.
-    const engine::Texture holdStart =
+    const auto holdStart =
         AsTexture(clip.frames[clip.frames.size() - ReplayExport::kHoldFrames], *finished);
-    EXPECT_LT(Differing(holdStart, last), 0.01);
+    EXPECT_LT(Differing(*holdStart, *last), 0.01);
 }
 
 TEST_F(ReplayExportTest, OneBlockLastsAsLongAsTheShortestClip) {
     auto entry = Sample({7});
     PaintedSnapshot(*entry);
-    Export(*entry);
+    ExportAndWait(*entry);
     const Decoded clip = Decode(Tools::ReplaceFileStart(ReplayExport::VideoPath(*entry)));
     EXPECT_NEAR(clip.duration(), 6.0, 1e-6);
 }
@@ -139,7 +162,7 @@ TEST_F(ReplayExportTest, ClosingThePictureCancelsTheExportAndLeavesNoFile) {
     PaintedSnapshot(*entry);
     ShowMode::Current().ContinueGame(entry.get(), GlobalEnum::PicSence::Main);
     host.Advance(0.2);
-    ASSERT_TRUE(ReplayExport::Current().Start(entry.get()));
+    ASSERT_TRUE(ReplayExport::Current().Export(entry.get()));
     host.RunFrames(3);
     ShowMode::Current().ClearScene();
     for (int frame = 0; frame < 10 && ReplayExport::Current().running(); ++frame) {
