@@ -12,6 +12,8 @@
 #include <numeric>
 #include <vector>
 
+#include "game/screens/main/PicShowPanel.h"
+#include "game/ui/UIManager.h"
 #include "platform/ffmpeg/FfmpegVideoCodec.h"
 #include "platform/ffmpeg/FfmpegVideoEncoder.h"
 #include "tests/game/screens/main/ShowSceneFixture.h"
@@ -157,13 +159,23 @@ TEST_F(ReplayExportTest, OneBlockLastsAsLongAsTheShortestClip) {
     EXPECT_NEAR(clip.duration(), 6.0, 1e-6);
 }
 
-TEST_F(ReplayExportTest, ClosingThePictureCancelsTheExportAndLeavesNoFile) {
+TEST_F(ReplayExportTest, TheViewersButtonIsOffWhileItRunsAndClosingThePictureCancelsIt) {
     auto entry = Sample({1, 2, 3});
     PaintedSnapshot(*entry);
     ShowMode::Current().ContinueGame(entry.get(), GlobalEnum::PicSence::Main);
     host.Advance(0.2);
-    ASSERT_TRUE(ReplayExport::Current().Export(entry.get()));
+    PicShowPanel* viewer = UIManager::Instance()->GetPanel<PicShowPanel>();
+    ASSERT_TRUE(viewer && viewer->isOpen());
+    auto* ctrl = dynamic_cast<PicShowPanelCtrl*>(viewer->mCtrlBase.Get());
+    ASSERT_TRUE(ctrl);
+    EXPECT_FALSE(ctrl->ExportProgress->activeSelf());
+    viewer->OnVideoBtnClick();
+    ASSERT_TRUE(ReplayExport::Current().running());
     host.RunFrames(3);
+    // While it runs the button is off and the progress shows over the picture.
+    EXPECT_FALSE(ctrl->VideoBtn->interactable());
+    EXPECT_TRUE(ctrl->ExportProgress->activeSelf());
+    EXPECT_FALSE(ReplayExport::Current().Export(entry.get()));
     ShowMode::Current().ClearScene();
     for (int frame = 0; frame < 10 && ReplayExport::Current().running(); ++frame) {
         host.RunFrames(1);
@@ -172,6 +184,9 @@ TEST_F(ReplayExportTest, ClosingThePictureCancelsTheExportAndLeavesNoFile) {
     EXPECT_FALSE(ReplayExport::Current().running());
     EXPECT_FALSE(ReplayExport::Current().lastOk());
     EXPECT_FALSE(std::filesystem::exists(Tools::ReplaceFileStart(ReplayExport::VideoPath(*entry))));
+    host.RunFrames(1);
+    EXPECT_TRUE(ctrl->VideoBtn->interactable());
+    EXPECT_FALSE(ctrl->ExportProgress->activeSelf());
 }
 
 // Whatever the block count, 6 to 10 seconds: the first frame shows nothing painted, the last
