@@ -1,7 +1,7 @@
 #pragma once
 // Saving a shown picture's replay as a short video next to its saved photo: the picture fills
 // block by block in the order it was painted, then the finished picture holds for a second.
-// The frames are rendered on the main thread, a few a frame, by the snapshot camera into a
+// The frames are rendered on the main thread, one a game frame, by the snapshot camera into a
 // target of their own and read back; a worker thread encodes them, so no frame waits on the
 // encoder. Without an encoder (SetEncoder) nothing is exported.
 
