@@ -58,6 +58,7 @@
 #include "game/screens/main/GameScreenSeams.h"
 #include "game/screens/main/PaintRootAdapter.h"
 #include "game/screens/main/PicShowPanel.h"
+#include "game/screens/main/ReplayExport.h"
 #include "game/screens/main/UiMainPanel.h"
 #include "game/screens/mine/Mine.h"
 #include "game/screens/mine/MinePanel.h"
@@ -66,6 +67,7 @@
 #include "game/ui/UIManager.h"
 #include "platform/fakehttp/FakeHttpClient.h"
 #include "platform/ffmpeg/FfmpegVideoCodec.h"
+#include "platform/ffmpeg/FfmpegVideoEncoder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/ScriptedAdNetwork.h"
 #include "platform/image/ImageCodecs.h"
@@ -153,6 +155,8 @@ struct Game {
         // For the whole process: a clip's worker may still be opening it when the game ends.
         static const platform::FfmpegVideoCodec video;
         engine::video::VideoBackend::Current().codec = &video;
+        static const platform::FfmpegVideoEncoder videoEncoder;
+        ReplayExport::SetEncoder(&videoEncoder);
         guideClips.ServeFolder(DeploymentSettings::Current().guideVideoUrl + "/",
                                (fs::path(engine::ui::AssetsDirectory()) / "guide").string() + "/");
         GuideClips::InstallHttpClient(&guideClips);
@@ -187,7 +191,8 @@ struct Game {
 
 // Commands besides wait, tap and screenshot: taps N | back | find | open N (catalogue cell N,
 // from 1) | chip N (the catalogue's category chip N: 0 is "全部", then the categories shown) |
-// viewer continue|close|delete|download | packet KIND TITLE | amount YUAN | wallet YUAN COINS |
+// viewer continue|close|delete|download|video | packet KIND TITLE | amount YUAN |
+// wallet YUAN COINS |
 // history TOTAL (the withdrawal history, answered with its first page of TOTAL withdrawals) |
 // captcha PROG (the slider check with its hole at PROG) | slide VALUE (the check's slider held
 // at VALUE, not yet let go) | bindwechat | tasks [achieve] (the task panel on its daily or
@@ -452,6 +457,8 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
             viewer->OnDeleteBtnClick();
         } else if (button == "download") {
             viewer->OnDownloadBtnClick();
+        } else if (button == "video") {
+            viewer->OnVideoBtnClick();
         }
         return true;
     });

@@ -20,8 +20,10 @@
 #include "game/persistence/StoreBackend.h"
 #include "game/persistence/globalData.h"
 #include "game/screens/boot/BootScenes.h"
+#include "game/screens/main/ReplayExport.h"
 #include "game/ui/PanelViewLoader.h"
 #include "platform/ffmpeg/FfmpegVideoCodec.h"
+#include "platform/ffmpeg/FfmpegVideoEncoder.h"
 #include "platform/posix/FilePrefs.h"
 #include "platform/posix/PosixFiles.h"
 
@@ -77,6 +79,8 @@ GameSession::GameSession(Log log) : m_log(std::move(log)) {
     // For the whole process: a clip's worker may still be opening it when the session ends.
     static const platform::FfmpegVideoCodec video;
     engine::video::VideoBackend::Current().codec = &video;
+    static const platform::FfmpegVideoEncoder videoEncoder;
+    ReplayExport::SetEncoder(&videoEncoder);
     PictureLoader::Install(&m_client, &m_codec);
     CSaveImage::SetCodec(&m_codec);
     PanelViewLoader::LoadPalette();

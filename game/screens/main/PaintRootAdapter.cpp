@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/render/RenderSystem.h"
 #include "game/catalogue/MainItemData.h"
 #include "game/coloring/PictureLoader.h"
 #include "game/coloring/scene/CSaveImage.h"
@@ -188,4 +189,19 @@ std::shared_ptr<engine::TextureBase> PaintRootAdapter::SnapshotTarget() const {
 
 std::vector<std::uint8_t> PaintRootAdapter::EncodePng(const engine::Texture& image) const {
     return m_codec ? m_codec->EncodePng(image.image()) : std::vector<std::uint8_t>{};
+}
+
+std::shared_ptr<engine::Texture> PaintRootAdapter::RenderShowFrame(
+    const std::shared_ptr<engine::RenderTexture>& target) {
+    CSaveImage* save = PaintRoot::Instance()->saveImage();
+    if (!save || !save->svgCamera || !target) {
+        return nullptr;
+    }
+    engine::Camera& camera = *save->svgCamera;
+    const std::shared_ptr<engine::RenderTexture> own = camera.targetTexture();
+    camera.SetTargetTexture(target);
+    engine::RenderSystem::Current().RenderCameraNow(camera);
+    camera.SetTargetTexture(own);
+    return std::shared_ptr<engine::Texture>(
+        target->ReadPixels(engine::RenderSystem::Current().gpu()));
 }

@@ -30,6 +30,8 @@ public:
     std::shared_ptr<engine::Texture> ShowSnapshot() const override;
     std::shared_ptr<engine::TextureBase> SnapshotTarget() const override;
     std::vector<std::uint8_t> EncodePng(const engine::Texture& image) const override;
+    std::shared_ptr<engine::Texture> RenderShowFrame(
+        const std::shared_ptr<engine::RenderTexture>& target) override;
 
 private:
     // The show-mode load, a routine of `paint`.

@@ -47,6 +47,11 @@ struct PortSlot {
 
 }  // namespace
 
+std::shared_ptr<engine::Texture> PaintRootPort::RenderShowFrame(
+    const std::shared_ptr<engine::RenderTexture>&) {
+    return nullptr;
+}
+
 PaintRootPort& PaintRootPort::Current() {
     PortSlot& slot = engine::World::Current().Service<PortSlot>();
     if (slot.installed) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Delegate.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "game/coloring/SvgHead.h"
 
@@ -61,6 +62,10 @@ public:
     virtual std::shared_ptr<engine::TextureBase> SnapshotTarget() const = 0;
     // An image as PNG bytes; empty when it cannot be encoded.
     virtual std::vector<std::uint8_t> EncodePng(const engine::Texture& image) const = 0;
+    // The snapshot camera's view of the scene as it is now, rendered into `target` (the
+    // camera's own target keeps what the viewer shows) and read back; null without a scene.
+    virtual std::shared_ptr<engine::Texture> RenderShowFrame(
+        const std::shared_ptr<engine::RenderTexture>& target);
 
     // The installed scene, or the logged no-op.
     static PaintRootPort& Current();

@@ -15,6 +15,7 @@
 #include "game/screens/main/MainScreenKinds.h"
 #include "game/screens/main/PanelButtons.h"
 #include "game/screens/main/PicShowPictures.h"
+#include "game/screens/main/ReplayExport.h"
 #include "game/screens/main/ShowMode.h"
 #include "game/screens/main/UiMainPanel.h"
 #include "game/ui/UIConst.h"
@@ -53,6 +54,7 @@ void PicShowPanel::AttachButtons(bool attach) {
             {ctrl->ContinueBtn, engine::Action::Bind<&PicShowPanel::OnContinueBtnClick>(this)},
             {ctrl->DeleteBtn, engine::Action::Bind<&PicShowPanel::OnDeleteBtnClick>(this)},
             {ctrl->DownloadBtn, engine::Action::Bind<&PicShowPanel::OnDownloadBtnClick>(this)},
+            {ctrl->VideoBtn, engine::Action::Bind<&PicShowPanel::OnVideoBtnClick>(this)},
             {ctrl->closeBtn, engine::Action::Bind<&PicShowPanel::OnCloseGearLiftClick>(this)},
         },
         attach);
@@ -80,6 +82,9 @@ void PicShowPanel::OnOpen(UIOpenParam openParam) {
     if (m_Param->PicSence == GlobalEnum::PicSence::Game) {
         Show(ctrl->DownloadBtn, true);
     }
+    // The video goes where the photo goes, next to its button.
+    Show(ctrl->VideoBtn, Shown(ctrl->DownloadBtn));
+    ctrl->Update();
 
     GameScreenSeams::Current().PlayMusicClip("Audio/Clearance");
     const int finished = PlayerDataMgr::Instance().TotalFinishNum();
@@ -128,13 +133,38 @@ void PicShowPanelCtrl::Bind(const engine::ui::ViewBinder& view) {
     SaveRawImage = view.Require<engine::ui::RawImage>("SaveRawImage");
     Image_Bg = view.RequireNode("Image_Bg");
     GearLifting = view.RequireNode("GearLifting");
+    VideoBtn = view.Require<engine::ui::Button>("VideoBtn");
+    ExportProgress = view.RequireNode("ExportProgress");
+    ExportProgressFill = view.Require<engine::ui::Image>("ExportProgressFill");
+    ExportProgressText = view.Require<engine::ui::Text>("ExportProgressText");
     closeBtn = view.Require<engine::ui::Button>("closeBtn");
     NowRatioText = view.Require<engine::ui::Text>("NowRatioText");
     NextRatioText = view.Require<engine::ui::Text>("NextRatioText");
 }
 
+void PicShowPanelCtrl::Update() {
+    const ReplayExport* exporting = ReplayExport::Existing();
+    const bool running = exporting && exporting->running();
+    if (VideoBtn) {
+        VideoBtn->SetInteractable(!running);
+    }
+    if (ExportProgress && ExportProgress->activeSelf() != running) {
+        ExportProgress->SetActive(running);
+    }
+    if (running) {
+        const float done = exporting->progress();
+        ExportProgressFill->SetFillAmount(done);
+        ExportProgressText->SetText("正在保存视频 " + std::to_string(static_cast<int>(done * 100)) +
+                                    "%");
+    }
+}
+
 bool PicShowPanel::DownloadShown() const {
     return Ctrl() && Shown(Ctrl()->DownloadBtn);
+}
+
+bool PicShowPanel::VideoShown() const {
+    return Ctrl() && Shown(Ctrl()->VideoBtn);
 }
 
 bool PicShowPanel::DeleteShown() const {
@@ -214,6 +244,16 @@ void PicShowPanel::OnDeleteBtnClick() {
 void PicShowPanel::OnDownloadBtnClick() {
     GameScreenSeams::Current().Report("click_all", "download ");
     ShowMode::Current().LoadSaveImageOK();
+}
+
+void PicShowPanel::OnVideoBtnClick() {
+    if (!m_Param || (ReplayExport::Existing() && ReplayExport::Existing()->running())) {
+        return;
+    }
+    ReplayExport::Current().Export(m_Param->ItemData);
+    if (PicShowPanelCtrl* ctrl = Ctrl()) {
+        ctrl->Update();
+    }
 }
 
 void PicShowPanel::OnCloseGearLiftClick() {

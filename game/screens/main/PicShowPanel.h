@@ -1,6 +1,7 @@
 #pragma once
-// The picture viewer over show mode: continue, delete, download (save a photo) and close, and
-// after a finished picture the step to the next one. It announces a new ratio gear when the
+// The picture viewer over show mode: continue, delete, download (save a photo), save the replay
+// as a video (with its progress over the picture) and close, and after a finished picture the
+// step to the next one. It announces a new ratio gear when the
 // player's level has just reached the first gear.
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/framework/config/GlobalEnum.h"
@@ -32,6 +34,10 @@ public:
     engine::ui::Button* ContinueBtn = nullptr;
     engine::ui::Button* DownloadBtn = nullptr;
     engine::ui::Button* DeleteBtn = nullptr;
+    engine::ui::Button* VideoBtn = nullptr;
+    engine::Node* ExportProgress = nullptr;
+    engine::ui::Image* ExportProgressFill = nullptr;
+    engine::ui::Text* ExportProgressText = nullptr;
     engine::ui::RawImage* PictureRawImage = nullptr;
     engine::ui::RawImage* SaveRawImage = nullptr;
     engine::Node* Image_Bg = nullptr;
@@ -41,6 +47,8 @@ public:
     engine::ui::Text* NextRatioText = nullptr;
 
     void Bind(const engine::ui::ViewBinder& view) override;
+    // Follows a running replay export: its progress, and the video button off meanwhile.
+    void Update() override;
 };
 
 class PicShowPanel : public UIBasePanel {
@@ -58,11 +66,14 @@ public:
     bool gearLiftShown() const { return m_gearLift; }
     bool DownloadShown() const;
     bool DeleteShown() const;
+    bool VideoShown() const;
 
     void OnCloseBtnClick();
     void OnContinueBtnClick();
     void OnDeleteBtnClick();
     void OnDownloadBtnClick();
+    // Starts saving the replay as a video; nothing while one is being saved.
+    void OnVideoBtnClick();
     void OnCloseGearLiftClick();
 
 private:

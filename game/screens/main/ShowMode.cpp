@@ -66,6 +66,11 @@ void ShowMode::replayReady() {
     m_replay = StartCoroutine(replay());
 }
 
+void ShowMode::StopReplay() {
+    StopAllCoroutines();
+    m_replay = {};
+}
+
 engine::Routine ShowMode::replay() {
     for (;;) {
         if (!itemData) {

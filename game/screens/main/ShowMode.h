@@ -28,6 +28,8 @@ public:
     // Resets the painted look and (re)starts the replay.
     void replayReady();
     bool replaying() const { return m_replay.IsRunning(); }
+    // Stops the replay where it is (the scene stays); replayReady starts it again.
+    void StopReplay();
     // The seconds between two replayed blocks for a record of n entries.
     static double ReplayInterval(std::size_t n);
 
