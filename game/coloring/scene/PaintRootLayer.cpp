@@ -338,6 +338,40 @@ void PaintRoot::BuildLabelMeshes(SvgHeadInfoScene& scene, LabelBuffers& labels,
     scene.txtDirty.assign(kLevels, false);
 }
 
+void PaintRoot::TintLabels(bool on) {
+    std::size_t first = 0;  // the layer's first block record
+    for (SvgHeadInfoScene& scene : m_layers) {
+        const SvgHeadInfo& info = *scene.info;
+        std::vector<std::vector<engine::Color>> colors(scene.meshTxt.size());
+        for (std::size_t k = 0; k < colors.size(); ++k) {
+            colors[k].assign(scene.meshTxt[k]->vertexCount(), LabelColor({}, false));
+        }
+        const auto count = static_cast<std::size_t>(info.allNum);
+        for (std::size_t i = 0; i < count && first + i < paintDictByNo.size(); ++i) {
+            const paintData& block = paintDictByNo[first + i];
+            if (block.txtWhich < 0 || static_cast<std::size_t>(block.txtWhich) >= colors.size()) {
+                continue;
+            }
+            // Four vertices for every six indices of a digit, in the order AddLabel wrote them.
+            std::vector<engine::Color>& level = colors[static_cast<std::size_t>(block.txtWhich)];
+            const std::size_t vertsPerDigit = quadVertices.size();
+            const std::size_t indicesPerDigit = quadTrangles.size();
+            const auto begin =
+                static_cast<std::size_t>(block.indiceBeginTxt) / indicesPerDigit * vertsPerDigit;
+            const auto end =
+                std::min(level.size(), begin + static_cast<std::size_t>(block.indiceCountTxt) /
+                                                   indicesPerDigit * vertsPerDigit);
+            std::fill(level.begin() + static_cast<std::ptrdiff_t>(std::min(begin, end)),
+                      level.begin() + static_cast<std::ptrdiff_t>(end),
+                      LabelColor(info.blockColor[i], on));
+        }
+        for (std::size_t k = 0; k < colors.size(); ++k) {
+            scene.meshTxt[k]->SetColors(std::move(colors[k]));
+        }
+        first += count;
+    }
+}
+
 // The labels of the layer's blocks still to paint, in block order within each level. A first
 // pass counts each level's digits so that every level's buffers are sized once.
 void PaintRoot::AddLabels(const SvgHeadInfo& info, std::size_t firstRecord, LabelBuffers& labels) {
