@@ -1,6 +1,7 @@
 #version 300 es
 // Number labels: the digit strip (ten digits side by side); the second coordinate runs from
-// 1 to 2 and wraps back into the strip.
+// 1 to 2 and wraps back into the strip. The vertex colour's alpha is how far its rgb replaces
+// the strip's ink (tinted labels).
 precision mediump float;
 
 in vec4 vColor;
@@ -15,5 +16,5 @@ out vec4 fragColor;
 void main() {
     vec2 uv = vec2(vUv0.x, fract(vUv0.y));
     vec4 digit = texture(_MainTex, uv);
-    fragColor = digit * _Color;
+    fragColor = vec4(mix(digit.rgb, vColor.rgb, vColor.a), digit.a) * _Color;
 }

@@ -110,6 +110,11 @@ void PlayerDataMgr::OnChangeHighlightState(bool on) {
     EventManager::OnIsCheckerHighlight().BroadCastEvent(on);
 }
 
+void PlayerDataMgr::OnChangeTintLabelState(bool on) {
+    m_UserGameContentTwo.tintLabelState = on ? 1 : 0;
+    EventManager::OnIsTintLabels().BroadCastEvent(on);
+}
+
 void PlayerDataMgr::OnSetTodayCheck() {
     if (m_UserGameContentThree.todayCheckIn == 1) {
         return;

@@ -49,6 +49,7 @@ public:
     bool IsOpenAutoSelect() const { return m_UserGameContentTwo.autoSelectState == 1; }
     bool IsOpenHideFinish() const { return m_UserGameContentTwo.hideFinishState == 1; }
     bool IsHighlightState() const { return m_UserGameContentTwo.highlightState == 1; }
+    bool IsTintLabels() const { return m_UserGameContentTwo.tintLabelState == 1; }
     // Each stores 1 or 0 and raises its event; none saves by itself.
     void OnChangeNusicState(bool on);
     void OnChangeSoundEffectState(bool on);
@@ -56,6 +57,7 @@ public:
     void OnChangeAutoSelectState(bool on);
     void OnChangeHideFinishState(bool on);
     void OnChangeHighlightState(bool on);
+    void OnChangeTintLabelState(bool on);
 
     // Progress counters inside record one.
     int& syntheticNum() { return m_UserGameContentOne.userSave.syntheticNum; }

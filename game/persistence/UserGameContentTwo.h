@@ -35,6 +35,7 @@ struct UserGameContentTwo {
     int autoSelectState = 1;
     int hideFinishState = 0;
     int highlightState = 0;
+    int tintLabelState = 0;  // number labels in their target colours
     int totalPacketGetSucceedNum = 0;
     int userWithdrawFrequency = 0;
     int userRewardClickNum = 0;
@@ -93,8 +94,8 @@ GAME_RECORD(UserGameContentTwo, achieveState, achieveList, checkinDays, curConti
             bannerEcpmUploadTimes, intersEcpmUploadTimes, intersPageEcpmUploadTimes,
             splashEcpmUploadTimes, IsFirstWithDraw, rewardTimesList, CurrentGear, musicState,
             soundState, shakeState, autoSelectState, hideFinishState, highlightState,
-            totalPacketGetSucceedNum, userWithdrawFrequency, userRewardClickNum, ecpmValue,
-            ltvValue, hasUploadEcpmvalue, userLtvValue, userCurLogLtv, userIPURewardNum,
+            tintLabelState, totalPacketGetSucceedNum, userWithdrawFrequency, userRewardClickNum,
+            ecpmValue, ltvValue, hasUploadEcpmvalue, userLtvValue, userCurLogLtv, userIPURewardNum,
             userEcpmLastThree, userLastLoginDay, userQuitDate, userState, errorTime,
             totalAchieveGetNum, totalTaskGetNum, ecpmMore5, ecpmMore6, ecpmMore10, ecpmMore15,
             ecpmMore20, ecpmMoreD, ecpmMoreK, ecpmMoreList, ecpmMoreConfig, userIpuMecpmN,

@@ -203,8 +203,15 @@ struct Game {
 // dividends at that user level, the rows listed claimed today and sorted to the end) |
 // settings [NICKNAME [ID]] (the settings panel over that profile; without one, a guest's) |
 // guide (the main panel's guide button) | guide next (the guide's next button) | burst (the
-// HUD's packet burst flying to the balance)
+// HUD's packet burst flying to the balance) | tint on|off (the tinted labels switch, as its
+// settings button flips it)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
+    script.Add("tint", [](std::istringstream& words) {
+        std::string state;
+        words >> state;
+        PlayerDataMgr::Instance().OnChangeTintLabelState(state != "off");
+        return true;
+    });
     script.Add("burst", [](std::istringstream&) {
         EventManager::OnShowPacketEffect().BroadCastEvent();
         return true;

@@ -28,6 +28,7 @@
 #include "game/coloring/scene/PieceIndex.h"
 #include "game/coloring/scene/paintData.h"
 #include "game/framework/core/Singleton.h"
+#include "game/framework/events/IRelease.h"
 #include "game/framework/pools/EffectTemplate.h"
 
 struct MainItemData;
@@ -123,6 +124,9 @@ public:
     void SeedRandom(unsigned seed) { m_random.seed(seed); }
     // Sends the label index lists changed by painting (done at the end of every frame).
     void FlushLabels();
+    // Re-colours the shown picture's labels: tinted by their target colours, or plain. The
+    // settings switch's event calls it; new pictures read the switch when they are built.
+    void TintLabels(bool on);
     // The camera the view maps screen points with (the game's main camera).
     void SetCamera(engine::Camera* camera) { myCamera = camera; }
     // Building a scene places that camera so that the picture fills the picture area
@@ -246,4 +250,5 @@ private:
     std::int64_t m_soundFrame = -1;  // frame of the last fill sound
     std::mt19937 m_random{std::random_device{}()};
     float m_hintEndTime = 0.0f;
+    std::shared_ptr<IRelease> m_tintRelease;  // the tinted labels switch's subscription
 };

@@ -7,10 +7,12 @@
 #include "engine/core/Node.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/catalogue/MainItemData.h"
+#include "game/coloring/scene/LabelTint.h"
 #include "game/coloring/scene/PaintMaterials.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/coloring/scene/PaintRootBuildParts.h"
 #include "game/framework/utils/Tools.h"
+#include "game/persistence/PlayerDataMgr.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -19,6 +21,16 @@ namespace {
 
 engine::Color ToColor(const PictureColor& c) {
     return {c.r, c.g, c.b, c.a};
+}
+
+// A label vertex's colour: rgb the ink it takes, alpha how far it replaces the digit strip's
+// own ink (paint_label.frag); plain labels keep the strip's ink.
+engine::Color LabelColor(const PictureColor& target, bool tinted) {
+    if (!tinted) {
+        return {1, 1, 1, 0};
+    }
+    const engine::Color ink = label_tint::Tint(ToColor(target));
+    return {ink.r, ink.g, ink.b, 1};
 }
 
 using paint_build::AddRenderer;
@@ -309,7 +321,6 @@ void PaintRoot::BuildLabelMeshes(SvgHeadInfoScene& scene, LabelBuffers& labels,
         txt->SetLayer(PaintMaterials::kLayerNeonBlock);
         txt->SetActive(false);
         auto tmesh = std::make_shared<engine::Mesh>();
-        level.colors.assign(level.positions.size(), engine::Color{1, 1, 1, 1});
         // The painted labels' copy of the index list, changed by painting and sent at the
         // frame's end.
         std::vector<std::uint32_t>& painted = txtIndices[uk];
@@ -325,6 +336,40 @@ void PaintRoot::BuildLabelMeshes(SvgHeadInfoScene& scene, LabelBuffers& labels,
         scene.txtIndices.push_back(std::move(painted));
     }
     scene.txtDirty.assign(kLevels, false);
+}
+
+void PaintRoot::TintLabels(bool on) {
+    std::size_t first = 0;  // the layer's first block record
+    for (SvgHeadInfoScene& scene : m_layers) {
+        const SvgHeadInfo& info = *scene.info;
+        std::vector<std::vector<engine::Color>> colors(scene.meshTxt.size());
+        for (std::size_t k = 0; k < colors.size(); ++k) {
+            colors[k].assign(scene.meshTxt[k]->vertexCount(), LabelColor({}, false));
+        }
+        const auto count = static_cast<std::size_t>(info.allNum);
+        for (std::size_t i = 0; i < count && first + i < paintDictByNo.size(); ++i) {
+            const paintData& block = paintDictByNo[first + i];
+            if (block.txtWhich < 0 || static_cast<std::size_t>(block.txtWhich) >= colors.size()) {
+                continue;
+            }
+            // Four vertices for every six indices of a digit, in the order AddLabel wrote them.
+            std::vector<engine::Color>& level = colors[static_cast<std::size_t>(block.txtWhich)];
+            const std::size_t vertsPerDigit = quadVertices.size();
+            const std::size_t indicesPerDigit = quadTrangles.size();
+            const auto begin =
+                static_cast<std::size_t>(block.indiceBeginTxt) / indicesPerDigit * vertsPerDigit;
+            const auto end =
+                std::min(level.size(), begin + static_cast<std::size_t>(block.indiceCountTxt) /
+                                                   indicesPerDigit * vertsPerDigit);
+            std::fill(level.begin() + static_cast<std::ptrdiff_t>(std::min(begin, end)),
+                      level.begin() + static_cast<std::ptrdiff_t>(end),
+                      LabelColor(info.blockColor[i], on));
+        }
+        for (std::size_t k = 0; k < colors.size(); ++k) {
+            scene.meshTxt[k]->SetColors(std::move(colors[k]));
+        }
+        first += count;
+    }
 }
 
 // The labels of the layer's blocks still to paint, in block order within each level. A first
@@ -352,6 +397,8 @@ void PaintRoot::AddLabels(const SvgHeadInfo& info, std::size_t firstRecord, Labe
         level.positions.reserve(digits[k] * kVerticesPerDigit);
         level.uv[0].clear();
         level.uv[0].reserve(digits[k] * kVerticesPerDigit * 2);
+        level.colors.clear();
+        level.colors.reserve(digits[k] * kVerticesPerDigit);
         level.indices.clear();
         level.indices.reserve(digits[k] * kIndicesPerDigit);
     }
@@ -380,6 +427,9 @@ void PaintRoot::AddLabel(paintData& block, const SvgHeadInfo& info, int blockInd
     block.txtPostion = info.txtPos[ui];
 
     const std::vector<float> offsets = LabelDigitOffsets(text, d);
+    const engine::Color color =
+        LabelColor(info.blockColor[ui], PlayerDataMgr::Instance().IsTintLabels());
+    level.colors.insert(level.colors.end(), quadVertices.size() * text.size(), color);
     for (int c = 0; c < n; ++c) {
         const int digit = text[static_cast<std::size_t>(c)] - '0';
         const auto base = static_cast<std::uint32_t>(level.positions.size());

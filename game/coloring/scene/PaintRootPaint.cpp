@@ -79,9 +79,12 @@ PaintRoot::PaintRoot() {
     matNeonPaint = {PaintMaterials::Piece(true), PaintMaterials::Piece(false)};
     quadBack.create = engine::Delegate<engine::Node*(engine::Node*)>::Bind<&MakeBackQuad>();
     quadLineBack.create = engine::Delegate<engine::Node*(engine::Node*)>::Bind<&MakeLineQuad>();
+    m_tintRelease = EventManager::OnIsTintLabels().Subscribe(
+        engine::Delegate<void(bool)>::Bind<&PaintRoot::TintLabels>(this));
 }
 
 PaintRoot::~PaintRoot() {
+    m_tintRelease->Release();
     // The layer meshes may outlive this component for a moment: emptied, they no longer draw
     // from its painted flags.
     for (SvgHeadInfoScene& layer : m_layers) {

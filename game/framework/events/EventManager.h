@@ -82,6 +82,7 @@
     X(OnIsOpenAutoSelect, (bool))                             \
     X(OnIsOpenHideFinish, (bool))                             \
     X(OnIsCheckerHighlight, (bool))                           \
+    X(OnIsTintLabels, (bool))                                 \
     X(OnShowPacketEffect, ())                                 \
     X(OnShowNotice, (const std::vector<WithdrawPlayList>&))   \
     X(OnShowBlackUserPanel, ())                               \

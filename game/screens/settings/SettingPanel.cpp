@@ -73,6 +73,8 @@ void SettingPanelCtrl::Bind(const engine::ui::ViewBinder& view) {
     VibratorIsOnRect = view.Require<RectTransform>("VibratorIsOnRect");
     AutoSelectBtn = view.Require<Button>("AutoSelectBtn");
     AutoSelectIsOnRect = view.Require<RectTransform>("AutoSelectIsOnRect");
+    TintLabelBtn = view.Require<Button>("TintLabelBtn");
+    TintLabelIsOnRect = view.Require<RectTransform>("TintLabelIsOnRect");
     HighlightBtn = view.Require<Button>("HighlightBtn");
     HighlightImg = view.Require<Image>("HighlightImg");
     HighlightCheckerSprite = view.Require<Image>("HighlightCheckerSprite");
@@ -121,6 +123,7 @@ void SettingPanel::OnOpen(UIOpenParam param) {
     OnIsOpenVibrator(player.IsOpenVibrator());
     OnIsOpenAutoSelect(player.IsOpenAutoSelect());
     OnIsCheckerHighlight(player.IsHighlightState());
+    OnIsTintLabels(player.IsTintLabels());
     EventManager::OnAddEndPos().BroadCastEvent(GlobalEnum::AppEndPos::Setting);
 }
 
@@ -134,6 +137,7 @@ void SettingPanel::AttachTaps(bool attach) {
             {ctrl->VibratorBtn->node(), Tap<&SettingPanel::OnVibratorBtnClick>(this)},
             {ctrl->AutoSelectBtn->node(), Tap<&SettingPanel::OnAutoSelectBtnClick>(this)},
             {ctrl->HighlightBtn->node(), Tap<&SettingPanel::OnHighlightBtnClick>(this)},
+            {ctrl->TintLabelBtn->node(), Tap<&SettingPanel::OnTintLabelBtnClick>(this)},
             {ctrl->TermsOfServiceBtn->node(), Tap<&SettingPanel::OnTermsOfServiceBtnClick>(this)},
             {ctrl->PrivacyPolicyBtn->node(), Tap<&SettingPanel::OnPrivacyPolicyBtnClick>(this)},
             {ctrl->UiButton_Exit->node(), Tap<&SettingPanel::ExitLoginClick>(this)},
@@ -154,6 +158,8 @@ void SettingPanel::Subscribe() {
         Switch::Bind<&SettingPanel::OnIsOpenAutoSelect>(this)));
     ctrl->AutoRelease(EventManager::OnIsCheckerHighlight().Subscribe(
         Switch::Bind<&SettingPanel::OnIsCheckerHighlight>(this)));
+    ctrl->AutoRelease(EventManager::OnIsTintLabels().Subscribe(
+        Switch::Bind<&SettingPanel::OnIsTintLabels>(this)));
 }
 
 void SettingPanel::ShowProfile() {
@@ -232,6 +238,10 @@ void SettingPanel::OnIsCheckerHighlight(bool on) {
         on ? ctrl->HighlightCheckerSprite->sprite : ctrl->HighlightGraySprite->sprite;
 }
 
+void SettingPanel::OnIsTintLabels(bool on) {
+    ButtonOnOrOff(Ctrl()->TintLabelIsOnRect, on);
+}
+
 void SettingPanel::OnCloseBtnClick(PointerEventData&) {
     Close();
 }
@@ -259,6 +269,11 @@ void SettingPanel::OnAutoSelectBtnClick(PointerEventData&) {
 void SettingPanel::OnHighlightBtnClick(PointerEventData&) {
     PlayerDataMgr& player = PlayerDataMgr::Instance();
     player.OnChangeHighlightState(!player.IsHighlightState());
+}
+
+void SettingPanel::OnTintLabelBtnClick(PointerEventData&) {
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    player.OnChangeTintLabelState(!player.IsTintLabels());
 }
 
 void SettingPanel::OnTermsOfServiceBtnClick(PointerEventData&) {
@@ -315,8 +330,9 @@ void SettingPanel::Close(engine::Action callBack) {
         zelmor.nativeIsShowed = false;
     }
     // A slide still running ends where it was going, its switch in the final picture.
-    for (engine::ui::RectTransform* knob : {ctrl->BGMIsOnRect, ctrl->EffectIsOnRect,
-                                            ctrl->VibratorIsOnRect, ctrl->AutoSelectIsOnRect}) {
+    for (engine::ui::RectTransform* knob :
+         {ctrl->BGMIsOnRect, ctrl->EffectIsOnRect, ctrl->VibratorIsOnRect, ctrl->AutoSelectIsOnRect,
+          ctrl->TintLabelIsOnRect}) {
         engine::tween::Kill(knob, true);
     }
     UIBasePanel::Close(std::move(callBack));

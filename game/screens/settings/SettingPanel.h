@@ -25,6 +25,8 @@ public:
     engine::ui::RectTransform* VibratorIsOnRect = nullptr;
     engine::ui::Button* AutoSelectBtn = nullptr;
     engine::ui::RectTransform* AutoSelectIsOnRect = nullptr;
+    engine::ui::Button* TintLabelBtn = nullptr;
+    engine::ui::RectTransform* TintLabelIsOnRect = nullptr;
     engine::ui::Button* HighlightBtn = nullptr;
     engine::ui::Image* HighlightImg = nullptr;
     // Hidden holders of the pictures the switches change to.
@@ -67,6 +69,7 @@ public:
     void OnVibratorBtnClick(PointerEventData& data);
     void OnAutoSelectBtnClick(PointerEventData& data);
     void OnHighlightBtnClick(PointerEventData& data);
+    void OnTintLabelBtnClick(PointerEventData& data);
     void OnTermsOfServiceBtnClick(PointerEventData& data);
     void OnPrivacyPolicyBtnClick(PointerEventData& data);
     // Log out: back to the login panel in its WeChat state.
@@ -78,6 +81,7 @@ public:
     void OnIsOpenVibrator(bool on);
     void OnIsOpenAutoSelect(bool on);
     void OnIsCheckerHighlight(bool on);
+    void OnIsTintLabels(bool on);
 
     // Slides the knob to its on or off side; its switch takes the matching picture at the end.
     void ButtonOnOrOff(engine::ui::RectTransform* knob, bool on);

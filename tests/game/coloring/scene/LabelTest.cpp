@@ -11,6 +11,7 @@
 #include "engine/text/TextSystem.h"
 #include "game/coloring/scene/DigitStrip.h"
 #include "game/coloring/scene/PaintMaterials.h"
+#include "game/persistence/PlayerDataMgr.h"
 #include "platform/egl/HeadlessGraphics.h"
 #include "platform/text/FreeTypeFont.h"
 #include "tests/game/coloring/scene/SceneFixture.h"
@@ -267,6 +268,20 @@ protected:
         return runs;
     }
 
+    // The darkest pixel of the label of block `no`: the middle of its ink.
+    engine::Color32 InkPixel(int no) {
+        InkColumns(no);
+        const platform::Image shot = engine::RenderSystem::Current().ReadScreen();
+        engine::Color32 darkest{255, 255, 255, 255};
+        for (std::size_t i = 0; i + 3 < shot.rgba.size(); i += 4) {
+            const int sum = shot.rgba[i] + shot.rgba[i + 1] + shot.rgba[i + 2];
+            if (sum < darkest.r + darkest.g + darkest.b) {
+                darkest = {shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2], 255};
+            }
+        }
+        return darkest;
+    }
+
     static constexpr int kWidth = 240;
     static constexpr int kHeight = 100;
     static constexpr float kBoxHeight = 0.5f;
@@ -292,6 +307,34 @@ TEST_F(LabelPixels, EachDigitIsAnInkBlobOfItsOwn) {
         EXPECT_LT(runs.front().first, kWidth / 2);
         EXPECT_GT(runs.back().second, kWidth / 2);
     }
+}
+
+// Off, labels of a red and a blue block share the ink; the switch re-colours the shown picture
+// at once, and a picture built with it on starts tinted.
+TEST_F(LabelPixels, TintedLabelsSwitchGivesEachLabelItsTargetsColour) {
+    const std::vector<PictureColor> colors = {{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.2f, 0.8f, 1}};
+    auto Distance = [](engine::Color32 a, engine::Color32 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    ASSERT_FALSE(PlayerDataMgr::Instance().IsTintLabels()) << "off by default";
+    Build(GridPicture(colors, 2, 800, 800, kBoxHeight), nullptr, false);
+    paint->CheckSizeText(15.0f);
+    EXPECT_LE(Distance(InkPixel(0), InkPixel(1)), 6);
+    EXPECT_LE(Distance(InkPixel(0), kInk), 30) << "the strip's own ink";
+
+    PlayerDataMgr::Instance().OnChangeTintLabelState(true);
+    const engine::Color32 red = InkPixel(0);
+    const engine::Color32 blue = InkPixel(1);
+    EXPECT_GT(Distance(red, blue), 120);
+    EXPECT_GT(red.r, red.b + 60);
+    EXPECT_GT(blue.b, blue.r + 60);
+
+    Build(GridPicture(colors, 2, 800, 800, kBoxHeight), nullptr, false);
+    paint->CheckSizeText(15.0f);
+    EXPECT_GT(Distance(InkPixel(0), InkPixel(1)), 120);
+
+    PlayerDataMgr::Instance().OnChangeTintLabelState(false);
+    EXPECT_LE(Distance(InkPixel(0), InkPixel(1)), 6);
 }
 
 }  // namespace

@@ -126,6 +126,24 @@ TEST_F(SettingPanelTest, HighlightSwitchShowsTheCheckerWhenOnAndTheGreyWhenOff) 
     EXPECT_EQ(ctrl->HighlightImg->sprite, ctrl->HighlightGraySprite->sprite);
 }
 
+TEST_F(SettingPanelTest, TintedLabelsSwitchStartsOffAndSlidesOnAndOff) {
+    SettingPanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Settle();
+    SettingPanelCtrl* ctrl = panel->Ctrl();
+    EXPECT_EQ(Two().tintLabelState, 0);
+    ExpectDrawn(panel, ctrl->TintLabelIsOnRect, false);
+    Tap(ctrl->TintLabelBtn);
+    EXPECT_EQ(Two().tintLabelState, 1);
+    EXPECT_TRUE(PlayerDataMgr::Instance().IsTintLabels());
+    Settle();
+    ExpectDrawn(panel, ctrl->TintLabelIsOnRect, true);
+    Tap(ctrl->TintLabelBtn);
+    EXPECT_EQ(Two().tintLabelState, 0);
+    Settle();
+    ExpectDrawn(panel, ctrl->TintLabelIsOnRect, false);
+}
+
 TEST_F(SettingPanelTest, SwitchesKeepTheirValuesThroughTheSavedRecord) {
     std::string saved;
     releases.push_back(EventManager::OnContentRecordSaved().Subscribe(
