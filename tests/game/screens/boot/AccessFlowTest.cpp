@@ -15,11 +15,6 @@ namespace {
 using Mode = GlobalEnum::AuditVerificationType;
 
 // The picture on the game screen, once it is shown.
-PaintRoot* Painting() {
-    PaintRoot* paint = PaintRoot::Instance();
-    return paint && paint->isShowPaint && paint->CurItemData ? paint : nullptr;
-}
-
 class AccessFlowTest : public BootTest {
 protected:
     // From a launch to the start-up real-name check.

@@ -209,6 +209,11 @@ protected:
         }
         return nullptr;
     }
+    // The picture on the game screen once it is being painted, or null.
+    static PaintRoot* Painting() {
+        PaintRoot* paint = PaintRoot::Instance();
+        return paint && paint->isShowPaint && paint->CurItemData ? paint : nullptr;
+    }
     static LoginPanel* Login() {
         UIManager* ui = UIManager::Instance();
         LoginPanel* panel = ui ? ui->GetPanel<LoginPanel>() : nullptr;

@@ -16,11 +16,6 @@ namespace {
 
 using State = GlobalEnum::LoginPanelState;
 
-PaintRoot* Painting() {
-    PaintRoot* paint = PaintRoot::Instance();
-    return paint && paint->isShowPaint && paint->CurItemData ? paint : nullptr;
-}
-
 std::string FilePath(std::string address) {
     if (address.rfind("file://", 0) == 0) {
         address = address.substr(7);

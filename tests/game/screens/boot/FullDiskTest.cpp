@@ -19,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-PaintRoot* Painting() {
-    PaintRoot* paint = PaintRoot::Instance();
-    return paint && paint->isShowPaint && paint->CurItemData ? paint : nullptr;
-}
-
 const MainItemData* Catalogued(const std::string& code) {
     for (const UiMainDataMgr::Item& item : UiMainDataMgr::Instance().m_AllData) {
         if (item->Code() == code) {

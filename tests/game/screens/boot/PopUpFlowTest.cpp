@@ -41,10 +41,6 @@ protected:
         }
     }
 
-    static PaintRoot* Painting() {
-        PaintRoot* paint = PaintRoot::Instance();
-        return paint && paint->isShowPaint && paint->CurItemData ? paint : nullptr;
-    }
     static RedPacketPanel* Packet() {
         RedPacketPanel* panel = Shown<RedPacketPanel>();
         return panel && panel->shown() && panel->Ctrl() ? panel : nullptr;
@@ -126,8 +122,7 @@ TEST_F(PopUpFlowTest, AReturningPlayerMeetsThePiggyBankThenTheSignInOnTheNextDay
     seen.clear();
     Launch();
     LogInToThePicture(false);
-    ASSERT_TRUE(RunNoting([] { return Shown<PiggyBankPanel>() != nullptr; }, 10.0))
-        << Seen();
+    ASSERT_TRUE(RunNoting([] { return Shown<PiggyBankPanel>() != nullptr; }, 10.0)) << Seen();
     Shown<PiggyBankPanel>()->Close();
     ASSERT_TRUE(RunNoting([] { return Shown<DailyPanel>() != nullptr; }, 10.0));
     Shown<DailyPanel>()->Close();
