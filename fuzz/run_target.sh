@@ -18,7 +18,7 @@ mkdir -p "$corpus" "$artifacts"
 if [[ -z "$(ls -A "$corpus")" ]]; then
   bash "$root/fuzz/$name/make_corpus.sh" "$corpus"
 fi
-export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 end=$(($(date +%s) + minutes * 60))
 total=0
