@@ -115,6 +115,11 @@ void PlayerDataMgr::OnChangeTintLabelState(bool on) {
     EventManager::OnIsTintLabels().BroadCastEvent(on);
 }
 
+void PlayerDataMgr::OnChangePatternAidState(bool on) {
+    m_UserGameContentTwo.patternAidState = on ? 1 : 0;
+    EventManager::OnIsPatternAid().BroadCastEvent(on);
+}
+
 void PlayerDataMgr::OnSetTodayCheck() {
     if (m_UserGameContentThree.todayCheckIn == 1) {
         return;

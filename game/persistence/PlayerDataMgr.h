@@ -50,6 +50,7 @@ public:
     bool IsOpenHideFinish() const { return m_UserGameContentTwo.hideFinishState == 1; }
     bool IsHighlightState() const { return m_UserGameContentTwo.highlightState == 1; }
     bool IsTintLabels() const { return m_UserGameContentTwo.tintLabelState == 1; }
+    bool IsPatternAid() const { return m_UserGameContentTwo.patternAidState == 1; }
     // Each stores 1 or 0 and raises its event; none saves by itself.
     void OnChangeNusicState(bool on);
     void OnChangeSoundEffectState(bool on);
@@ -58,6 +59,7 @@ public:
     void OnChangeHideFinishState(bool on);
     void OnChangeHighlightState(bool on);
     void OnChangeTintLabelState(bool on);
+    void OnChangePatternAidState(bool on);
 
     // Progress counters inside record one.
     int& syntheticNum() { return m_UserGameContentOne.userSave.syntheticNum; }

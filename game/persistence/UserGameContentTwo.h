@@ -35,7 +35,8 @@ struct UserGameContentTwo {
     int autoSelectState = 1;
     int hideFinishState = 0;
     int highlightState = 0;
-    int tintLabelState = 0;  // number labels in their target colours
+    int tintLabelState = 0;   // number labels in their target colours
+    int patternAidState = 0;  // the colour-blind aid's patterns
     int totalPacketGetSucceedNum = 0;
     int userWithdrawFrequency = 0;
     int userRewardClickNum = 0;
@@ -94,13 +95,14 @@ GAME_RECORD(UserGameContentTwo, achieveState, achieveList, checkinDays, curConti
             bannerEcpmUploadTimes, intersEcpmUploadTimes, intersPageEcpmUploadTimes,
             splashEcpmUploadTimes, IsFirstWithDraw, rewardTimesList, CurrentGear, musicState,
             soundState, shakeState, autoSelectState, hideFinishState, highlightState,
-            tintLabelState, totalPacketGetSucceedNum, userWithdrawFrequency, userRewardClickNum,
-            ecpmValue, ltvValue, hasUploadEcpmvalue, userLtvValue, userCurLogLtv, userIPURewardNum,
-            userEcpmLastThree, userLastLoginDay, userQuitDate, userState, errorTime,
-            totalAchieveGetNum, totalTaskGetNum, ecpmMore5, ecpmMore6, ecpmMore10, ecpmMore15,
-            ecpmMore20, ecpmMoreD, ecpmMoreK, ecpmMoreList, ecpmMoreConfig, userIpuMecpmN,
-            userIpuAecpmB, userPiggyBankTimes, userBirthday, rewardContinue, uploadReyunID,
-            goldAccumulativeTotalNum, redGoldTotalNum, lastTollageNum, rightNum, totalFinishNum,
-            totalUseAutoNum, totalUsePromptNum, totalPropitiousRedNum, withdrawTipsState,
-            hasRewardE6, hasRewardE7, hasRewardE8, rewardNumE10List, rewardNumE11List,
-            rewardNumE12List, rewardNumE2List, rewardNumE3List, rewardNumE5List, isGuide)
+            tintLabelState, patternAidState, totalPacketGetSucceedNum, userWithdrawFrequency,
+            userRewardClickNum, ecpmValue, ltvValue, hasUploadEcpmvalue, userLtvValue,
+            userCurLogLtv, userIPURewardNum, userEcpmLastThree, userLastLoginDay, userQuitDate,
+            userState, errorTime, totalAchieveGetNum, totalTaskGetNum, ecpmMore5, ecpmMore6,
+            ecpmMore10, ecpmMore15, ecpmMore20, ecpmMoreD, ecpmMoreK, ecpmMoreList, ecpmMoreConfig,
+            userIpuMecpmN, userIpuAecpmB, userPiggyBankTimes, userBirthday, rewardContinue,
+            uploadReyunID, goldAccumulativeTotalNum, redGoldTotalNum, lastTollageNum, rightNum,
+            totalFinishNum, totalUseAutoNum, totalUsePromptNum, totalPropitiousRedNum,
+            withdrawTipsState, hasRewardE6, hasRewardE7, hasRewardE8, rewardNumE10List,
+            rewardNumE11List, rewardNumE12List, rewardNumE2List, rewardNumE3List, rewardNumE5List,
+            isGuide)

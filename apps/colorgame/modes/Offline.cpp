@@ -204,12 +204,18 @@ struct Game {
 // settings [NICKNAME [ID]] (the settings panel over that profile; without one, a guest's) |
 // guide (the main panel's guide button) | guide next (the guide's next button) | burst (the
 // HUD's packet burst flying to the balance) | tint on|off (the tinted labels switch, as its
-// settings button flips it)
+// settings button flips it) | aid on|off (the colour-blind aid's switch, likewise)
 void AddCommands(colorgame::ScriptRunner& script, Game& game) {
     script.Add("tint", [](std::istringstream& words) {
         std::string state;
         words >> state;
         PlayerDataMgr::Instance().OnChangeTintLabelState(state != "off");
+        return true;
+    });
+    script.Add("aid", [](std::istringstream& words) {
+        std::string state;
+        words >> state;
+        PlayerDataMgr::Instance().OnChangePatternAidState(state != "off");
         return true;
     });
     script.Add("burst", [](std::istringstream&) {

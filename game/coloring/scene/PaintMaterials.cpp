@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Shader.h"
 #include "engine/text/TextSystem.h"
+#include "game/coloring/scene/BlockPattern.h"
 #include "game/coloring/scene/DigitStrip.h"
 #include "game/framework/utils/Log.h"
 
@@ -21,6 +22,7 @@ struct Library {
     std::shared_ptr<engine::Shader> grey;
     std::shared_ptr<engine::Shader> label;
     std::shared_ptr<engine::Shader> quad;
+    std::shared_ptr<engine::Shader> pattern;
     std::shared_ptr<engine::Texture> digits;
     bool digitsFromFont = false;
     std::shared_ptr<engine::Texture> ramp;
@@ -40,6 +42,7 @@ Library& Current() {
         lib.grey = Make("Paint/PieceGrey", "paint_piece_grey.frag");
         lib.label = Make("Paint/Label", "paint_label.frag");
         lib.quad = Make("Paint/Quad", "paint_quad.frag");
+        lib.pattern = Make("Paint/Pattern", "paint_pattern.frag");
     }
     return lib;
 }
@@ -51,6 +54,9 @@ std::shared_ptr<engine::Material> Unblended(std::shared_ptr<engine::Shader> shad
     mat->SetColor("_Color", engine::Color{1, 1, 1, 1});
     return mat;
 }
+
+// The patterns' ink over the paper: a soft grey the number labels stay readable over.
+constexpr engine::Color kPatternInk{0.30f, 0.30f, 0.36f, 0.45f};
 
 // Label ink: the dark brown-grey the labels are drawn in over the base image.
 constexpr engine::Color32 kLabelInk{55, 55, 60, 255};
@@ -76,6 +82,14 @@ std::shared_ptr<engine::Material> Piece(bool highlight) {
 std::shared_ptr<engine::Material> Label() {
     auto mat = Unblended(Current().label);
     mat->SetMainTexture(DigitStrip());
+    return mat;
+}
+
+std::shared_ptr<engine::Material> Pattern() {
+    auto mat = Unblended(Current().pattern);
+    mat->SetMainTexture(block_pattern::Atlas());
+    mat->SetFloat("_Kinds", static_cast<float>(block_pattern::kKinds));
+    mat->SetColor("_Color", kPatternInk);
     return mat;
 }
 

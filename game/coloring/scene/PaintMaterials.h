@@ -20,7 +20,8 @@ inline constexpr int kOrderBack = 0;
 inline constexpr int kOrderLine = 1;
 inline constexpr int kOrderLayer = 2;
 inline constexpr int kOrderPiece = 3;
-inline constexpr int kOrderLabel = 4;
+inline constexpr int kOrderPattern = 4;  // the colour-blind aid, over the selected colour's veil
+inline constexpr int kOrderLabel = 5;
 
 // Vertex colour over the base image ("_Emission") where the second channel's w is 1.
 std::shared_ptr<engine::Material> Block();
@@ -28,6 +29,9 @@ std::shared_ptr<engine::Material> Block();
 std::shared_ptr<engine::Material> Piece(bool highlight);
 // The digit strip, ten digits of width 0.1 each.
 std::shared_ptr<engine::Material> Label();
+// The colour-blind aid's patterns over unpainted blocks (see BlockPattern.h): the vertex
+// colour's red picks the pattern, "_MainTex"'s scale is tiles per picture uv unit.
+std::shared_ptr<engine::Material> Pattern();
 // A quad showing "_Emission" (white when none) tinted by "_Color".
 std::shared_ptr<engine::Material> Quad();
 

@@ -127,6 +127,9 @@ public:
     // Re-colours the shown picture's labels: tinted by their target colours, or plain. The
     // settings switch's event calls it; new pictures read the switch when they are built.
     void TintLabels(bool on);
+    // Shows or hides the colour-blind aid's patterns over the unpainted blocks of the shown
+    // picture (not in show mode); like TintLabels, the switch's event calls it.
+    void ShowPatterns(bool on);
     // The camera the view maps screen points with (the game's main camera).
     void SetCamera(engine::Camera* camera) { myCamera = camera; }
     // Building a scene places that camera so that the picture fills the picture area
@@ -218,6 +221,9 @@ private:
         SvgHeadInfoScene& scene, LabelBuffers& labels,
         std::array<std::vector<std::uint32_t>, SvgHeadInfoScene::kTxtLevels>& txtIndices,
         engine::Node* layerObj);
+    // The aid's overlay of one layer, whose block records start at firstRecord; and its end.
+    void BuildPatternMesh(SvgHeadInfoScene& scene, std::size_t firstRecord);
+    static void DropPatternMesh(SvgHeadInfoScene& scene);
     // Moves the layers' buffers into m_spareBuffers for the next picture.
     void KeepLayerBuffers();
     engine::Routine LoadPieceRoutine();
@@ -250,5 +256,6 @@ private:
     std::int64_t m_soundFrame = -1;  // frame of the last fill sound
     std::mt19937 m_random{std::random_device{}()};
     float m_hintEndTime = 0.0f;
-    std::shared_ptr<IRelease> m_tintRelease;  // the tinted labels switch's subscription
+    std::shared_ptr<IRelease> m_tintRelease;     // the tinted labels switch's subscription
+    std::shared_ptr<IRelease> m_patternRelease;  // the colour-blind aid switch's
 };

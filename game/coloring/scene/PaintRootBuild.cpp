@@ -184,6 +184,7 @@ void PaintRoot::InitMainSVG(engine::Node* root, SvgHead& head) {
         if (old.meshShow) {
             old.meshShow->OwnUVs(kPaintedUvSet);
         }
+        DropPatternMesh(old);
     }
     // Records are referred to by address from the colour lists: reserve before filling.
     paintDictByNo.clear();
@@ -361,6 +362,7 @@ void PaintRoot::KeepLayerBuffers() {
     for (std::size_t i = 0; i < m_layers.size(); ++i) {
         SvgHeadInfoScene& layer = m_layers[i];
         LayerBuffers& kept = m_spareBuffers[i];
+        DropPatternMesh(layer);  // it shares the flags that move out below
         // The meshes stay with their objects until these go at the frame's end; emptied, they
         // draw nothing meanwhile.
         if (layer.meshShow) {

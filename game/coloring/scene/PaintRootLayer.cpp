@@ -137,6 +137,9 @@ void PaintRoot::CreateOneObjects(SvgHeadInfo& hinfo, SvgHead& head, engine::Node
     LabelBuffers labels{kept.labels};
     AddLabels(hinfo, firstRecord, labels);
     BuildLabelMeshes(scene, labels, kept.txtIndices, layerObj);
+    if (PlayerDataMgr::Instance().IsPatternAid()) {
+        BuildPatternMesh(scene, firstRecord);
+    }
 }
 
 void PaintRoot::CheckLayerRecords(const SvgHeadInfo& hinfo) const {

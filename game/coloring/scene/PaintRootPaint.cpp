@@ -81,15 +81,21 @@ PaintRoot::PaintRoot() {
     quadLineBack.create = engine::Delegate<engine::Node*(engine::Node*)>::Bind<&MakeLineQuad>();
     m_tintRelease = EventManager::OnIsTintLabels().Subscribe(
         engine::Delegate<void(bool)>::Bind<&PaintRoot::TintLabels>(this));
+    m_patternRelease = EventManager::OnIsPatternAid().Subscribe(
+        engine::Delegate<void(bool)>::Bind<&PaintRoot::ShowPatterns>(this));
 }
 
 PaintRoot::~PaintRoot() {
     m_tintRelease->Release();
+    m_patternRelease->Release();
     // The layer meshes may outlive this component for a moment: emptied, they no longer draw
     // from its painted flags.
     for (SvgHeadInfoScene& layer : m_layers) {
         if (layer.meshShow) {
             layer.meshShow->ReleaseBuffers();
+        }
+        if (layer.meshPattern) {
+            layer.meshPattern->ReleaseBuffers();
         }
     }
 }
@@ -284,6 +290,9 @@ bool PaintRoot::drawNeon(const std::string& tname) {
             PaintedFlag(uv1, v) = kFlagPainted;
         }
         engine::Mesh& mesh = *layer.meshShow;
+        if (layer.meshPattern) {
+            layer.meshPattern->UVsChanged(kPaintedUvSet, first, count);
+        }
         if (mesh.SharesUVs(kPaintedUvSet)) {
             mesh.UVsChanged(kPaintedUvSet, first, count);
         } else {

@@ -49,6 +49,10 @@ struct SvgHeadInfoScene {
     std::vector<std::vector<std::uint32_t>> txtIndices;
     std::vector<bool> txtDirty;
     std::vector<float> uv1;  // kUv1Components floats per vertex; see PaintedFlag
+    // The colour-blind aid's patterns over the unpainted blocks, while it is on: drawn from
+    // the layer's geometry and from uv1 as the layer mesh is.
+    engine::Ref<engine::Node> objPattern;
+    std::shared_ptr<engine::Mesh> meshPattern;
     int drawNum = 0;
 };
 

@@ -83,6 +83,7 @@
     X(OnIsOpenHideFinish, (bool))                             \
     X(OnIsCheckerHighlight, (bool))                           \
     X(OnIsTintLabels, (bool))                                 \
+    X(OnIsPatternAid, (bool))                                 \
     X(OnShowPacketEffect, ())                                 \
     X(OnShowNotice, (const std::vector<WithdrawPlayList>&))   \
     X(OnShowBlackUserPanel, ())                               \

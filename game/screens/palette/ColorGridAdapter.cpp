@@ -27,6 +27,13 @@ engine::Node* ColorGridAdapter::MakeColorCell(engine::Node* parent) {
     colour->AddComponent<engine::ui::Image>()->cornerRadius = 83;
     colour->AddComponent<engine::ui::Toggle>()->graphic = ringImage;
 
+    // The colour-blind aid's pattern, over the colour (ColorItem fills it in).
+    engine::Node* pattern = engine::Node::Create("Image_Pattern", colour);
+    engine::ui::RectTransform::Ensure(pattern).Stretch();
+    auto* patternImage = pattern->AddComponent<engine::ui::Image>();
+    patternImage->raycastTarget = false;
+    pattern->SetActive(false);
+
     engine::Node* progress = engine::Node::Create("Image_Progress", colour);
     engine::ui::RectTransform::Ensure(progress).Stretch();
     auto* fill = progress->AddComponent<engine::ui::Image>();

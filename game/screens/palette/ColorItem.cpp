@@ -1,19 +1,44 @@
 #include "game/screens/palette/ColorItem.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "game/coloring/scene/BlockPattern.h"
 #include "game/coloring/scene/GroupInfo.h"
 #include "game/coloring/scene/PaintRoot.h"
 #include "game/framework/config/PathConfig.h"
 #include "game/framework/events/EventManager.h"
+#include "game/persistence/PlayerDataMgr.h"
 #include "game/screens/palette/ColorGridAdapter.h"
 
 namespace {
+
+// The palette's pattern swatches, made once per World and kind.
+struct Swatches {
+    std::array<std::shared_ptr<engine::ui::Sprite>, block_pattern::kKinds> sprites;
+};
+
+constexpr int kSwatchPixels = 128;
+constexpr float kSwatchTiles = 2.5f;
+
+std::shared_ptr<engine::ui::Sprite> Swatch(block_pattern::Kind kind) {
+    auto& sprite =
+        engine::World::Current().Service<Swatches>().sprites[static_cast<std::size_t>(kind)];
+    if (!sprite) {
+        const float side = static_cast<float>(kSwatchPixels);
+        sprite = std::make_shared<engine::ui::Sprite>(
+            "pattern", block_pattern::Swatch(kind, kSwatchPixels, kSwatchTiles),
+            engine::Rect{0, 0, side, side});
+    }
+    return sprite;
+}
 
 float Alpha(const engine::ui::Graphic* g) {
     return g ? g->color.a : 0.0f;
@@ -40,6 +65,9 @@ void ColorItem::CollectWidgets() {
     if (engine::Node* t = node()->Find("Text_Num")) {
         m_NumText = t->GetComponent<engine::ui::Text>();
     }
+    if (engine::Node* p = node()->Find("Image_Pattern")) {
+        m_PatternImage = p->GetComponent<engine::ui::Image>();
+    }
 }
 
 void ColorItem::Awake() {
@@ -49,12 +77,16 @@ void ColorItem::Awake() {
 void ColorItem::OnEnable() {
     EventManager::OnBackMainPanel().AddEventHandler(
         engine::Action::Bind<&ColorItem::DestroyClone>(this));
+    EventManager::OnIsPatternAid().AddEventHandler(
+        engine::Delegate<void(bool)>::Bind<&ColorItem::ShowPattern>(this));
 }
 
 void ColorItem::OnDisable() {
     if (engine::World* world = engine::World::TryCurrent(); world && !world->tearingDown()) {
         EventManager::OnBackMainPanel().RemoveEventHandler(
             engine::Action::Bind<&ColorItem::DestroyClone>(this));
+        EventManager::OnIsPatternAid().RemoveEventHandler(
+            engine::Delegate<void(bool)>::Bind<&ColorItem::ShowPattern>(this));
     }
 }
 
@@ -87,11 +119,26 @@ void ColorItem::OnInit(const GridItemModel& m, engine::Node* AdapterTrans) {
         m_NumText->SetText(std::to_string(model.num + 1));
         m_NumText->color = engine::Color{1, 1, 1, 1};
     }
+    ShowPattern(PlayerDataMgr::Instance().IsPatternAid());
     UpDataProgress();
     if (m_Model.num != model.num) {
         return;  // the fly-away moved the palette on and this cell was bound again meanwhile
     }
     OnSetToggle(model.num == PathConfig::SelectColorIndex());
+}
+
+void ColorItem::ShowPattern(bool on) {
+    if (!m_PatternImage) {
+        return;
+    }
+    const bool shown = on && m_Model.groupInfo;
+    m_PatternImage->node()->SetActive(shown);
+    if (!shown) {
+        return;
+    }
+    const PictureColor& c = m_Model.groupInfo->color;
+    m_PatternImage->sprite = Swatch(block_pattern::ForGroup(m_Model.num));
+    m_PatternImage->color = block_pattern::InkOver(engine::Color{c.r, c.g, c.b, 1.0f});
 }
 
 void ColorItem::OnSetToggle(bool isTrue) {
@@ -183,6 +230,7 @@ void ColorItem::StartFlyAway() {
             clone->m_NumText->SetText(m_NumText->text());
             clone->m_NumText->color = m_NumText->color;
         }
+        clone->ShowPattern(m_PatternImage && m_PatternImage->node()->activeSelf());
         if (clone->m_ColorProgressImage && m_ColorProgressImage) {
             clone->m_ColorProgressImage->SetFillAmount(m_ColorProgressImage->fillAmount());
             clone->m_ColorProgressImage->color = m_ColorProgressImage->color;
@@ -209,6 +257,7 @@ engine::Routine ColorItem::Fly(engine::Ref<ColorItem> source) {
         SetAlpha(from->m_NumText, 0);
         SetAlpha(from->m_ColorProgressImage, 0);
         SetAlpha(from->m_ColorBgImage, 0);
+        SetAlpha(from->m_PatternImage, 0);
     }
     const double begin = engine::Time::Current().time;
     while (true) {
@@ -216,6 +265,7 @@ engine::Routine ColorItem::Fly(engine::Ref<ColorItem> source) {
         const float t2 = t * t;
         rect->SetAnchoredPosition(start + (target - start) * std::min(t2, 1.0f));
         for (engine::ui::Graphic* g : {static_cast<engine::ui::Graphic*>(m_ColorBgImage),
+                                       static_cast<engine::ui::Graphic*>(m_PatternImage),
                                        static_cast<engine::ui::Graphic*>(m_ColorProgressImage),
                                        static_cast<engine::ui::Graphic*>(m_NumText)}) {
             SetAlpha(g, std::min(Alpha(g), 1.0f - t2));

@@ -1,6 +1,6 @@
 #pragma once
 // One palette cell: the colour, the number, the painted share as a fill, and the toggle that
-// selects the colour. A complete colour's cell leaves a clone that flies up and fades out
+// selects the colour; with the colour-blind aid on, the colour's pattern over it. A complete colour's cell leaves a clone that flies up and fades out
 // while the palette moves on.
 
 #include "engine/core/Component.h"
@@ -25,11 +25,15 @@ public:
     void OnValueChanged(bool isOn);
     // Leaving the picture: the clone, if any, goes at once.
     void DestroyClone();
+    // The colour-blind aid's pattern of the cell's colour, shown or hidden (its switch's
+    // event calls it too).
+    void ShowPattern(bool on);
 
     engine::ui::Toggle* m_Toggle = nullptr;
     engine::ui::ToggleGroup* m_ToggleGroup = nullptr;
     engine::ui::Image* m_ColorBgImage = nullptr;
     engine::ui::Image* m_ColorProgressImage = nullptr;
+    engine::ui::Image* m_PatternImage = nullptr;  // "Image_Pattern", over the colour
     engine::ui::Text* m_NumText = nullptr;
     engine::ui::RectTransform* m_Rect = nullptr;
     GridItemModel m_Model;

@@ -75,6 +75,8 @@ void SettingPanelCtrl::Bind(const engine::ui::ViewBinder& view) {
     AutoSelectIsOnRect = view.Require<RectTransform>("AutoSelectIsOnRect");
     TintLabelBtn = view.Require<Button>("TintLabelBtn");
     TintLabelIsOnRect = view.Require<RectTransform>("TintLabelIsOnRect");
+    PatternAidBtn = view.Require<Button>("PatternAidBtn");
+    PatternAidIsOnRect = view.Require<RectTransform>("PatternAidIsOnRect");
     HighlightBtn = view.Require<Button>("HighlightBtn");
     HighlightImg = view.Require<Image>("HighlightImg");
     HighlightCheckerSprite = view.Require<Image>("HighlightCheckerSprite");
@@ -124,6 +126,7 @@ void SettingPanel::OnOpen(UIOpenParam param) {
     OnIsOpenAutoSelect(player.IsOpenAutoSelect());
     OnIsCheckerHighlight(player.IsHighlightState());
     OnIsTintLabels(player.IsTintLabels());
+    OnIsPatternAid(player.IsPatternAid());
     EventManager::OnAddEndPos().BroadCastEvent(GlobalEnum::AppEndPos::Setting);
 }
 
@@ -138,6 +141,7 @@ void SettingPanel::AttachTaps(bool attach) {
             {ctrl->AutoSelectBtn->node(), Tap<&SettingPanel::OnAutoSelectBtnClick>(this)},
             {ctrl->HighlightBtn->node(), Tap<&SettingPanel::OnHighlightBtnClick>(this)},
             {ctrl->TintLabelBtn->node(), Tap<&SettingPanel::OnTintLabelBtnClick>(this)},
+            {ctrl->PatternAidBtn->node(), Tap<&SettingPanel::OnPatternAidBtnClick>(this)},
             {ctrl->TermsOfServiceBtn->node(), Tap<&SettingPanel::OnTermsOfServiceBtnClick>(this)},
             {ctrl->PrivacyPolicyBtn->node(), Tap<&SettingPanel::OnPrivacyPolicyBtnClick>(this)},
             {ctrl->UiButton_Exit->node(), Tap<&SettingPanel::ExitLoginClick>(this)},
@@ -160,6 +164,8 @@ void SettingPanel::Subscribe() {
         Switch::Bind<&SettingPanel::OnIsCheckerHighlight>(this)));
     ctrl->AutoRelease(EventManager::OnIsTintLabels().Subscribe(
         Switch::Bind<&SettingPanel::OnIsTintLabels>(this)));
+    ctrl->AutoRelease(EventManager::OnIsPatternAid().Subscribe(
+        Switch::Bind<&SettingPanel::OnIsPatternAid>(this)));
 }
 
 void SettingPanel::ShowProfile() {
@@ -242,6 +248,10 @@ void SettingPanel::OnIsTintLabels(bool on) {
     ButtonOnOrOff(Ctrl()->TintLabelIsOnRect, on);
 }
 
+void SettingPanel::OnIsPatternAid(bool on) {
+    ButtonOnOrOff(Ctrl()->PatternAidIsOnRect, on);
+}
+
 void SettingPanel::OnCloseBtnClick(PointerEventData&) {
     Close();
 }
@@ -274,6 +284,11 @@ void SettingPanel::OnHighlightBtnClick(PointerEventData&) {
 void SettingPanel::OnTintLabelBtnClick(PointerEventData&) {
     PlayerDataMgr& player = PlayerDataMgr::Instance();
     player.OnChangeTintLabelState(!player.IsTintLabels());
+}
+
+void SettingPanel::OnPatternAidBtnClick(PointerEventData&) {
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    player.OnChangePatternAidState(!player.IsPatternAid());
 }
 
 void SettingPanel::OnTermsOfServiceBtnClick(PointerEventData&) {
@@ -332,7 +347,7 @@ void SettingPanel::Close(engine::Action callBack) {
     // A slide still running ends where it was going, its switch in the final picture.
     for (engine::ui::RectTransform* knob :
          {ctrl->BGMIsOnRect, ctrl->EffectIsOnRect, ctrl->VibratorIsOnRect, ctrl->AutoSelectIsOnRect,
-          ctrl->TintLabelIsOnRect}) {
+          ctrl->TintLabelIsOnRect, ctrl->PatternAidIsOnRect}) {
         engine::tween::Kill(knob, true);
     }
     UIBasePanel::Close(std::move(callBack));

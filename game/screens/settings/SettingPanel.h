@@ -27,6 +27,8 @@ public:
     engine::ui::RectTransform* AutoSelectIsOnRect = nullptr;
     engine::ui::Button* TintLabelBtn = nullptr;
     engine::ui::RectTransform* TintLabelIsOnRect = nullptr;
+    engine::ui::Button* PatternAidBtn = nullptr;  // the colour-blind aid
+    engine::ui::RectTransform* PatternAidIsOnRect = nullptr;
     engine::ui::Button* HighlightBtn = nullptr;
     engine::ui::Image* HighlightImg = nullptr;
     // Hidden holders of the pictures the switches change to.
@@ -70,6 +72,7 @@ public:
     void OnAutoSelectBtnClick(PointerEventData& data);
     void OnHighlightBtnClick(PointerEventData& data);
     void OnTintLabelBtnClick(PointerEventData& data);
+    void OnPatternAidBtnClick(PointerEventData& data);
     void OnTermsOfServiceBtnClick(PointerEventData& data);
     void OnPrivacyPolicyBtnClick(PointerEventData& data);
     // Log out: back to the login panel in its WeChat state.
@@ -82,6 +85,7 @@ public:
     void OnIsOpenAutoSelect(bool on);
     void OnIsCheckerHighlight(bool on);
     void OnIsTintLabels(bool on);
+    void OnIsPatternAid(bool on);
 
     // Slides the knob to its on or off side; its switch takes the matching picture at the end.
     void ButtonOnOrOff(engine::ui::RectTransform* knob, bool on);
