@@ -5,7 +5,9 @@
 #include "engine/ui/UI.h"
 #include "game/framework/config/PathConfig.h"
 #include "game/framework/events/EventManager.h"
+#include "game/persistence/PlayerDataMgr.h"
 #include "game/screens/palette/Palette.h"
+#include "tests/game/coloring/scene/PatternSpectrum.h"
 #include "tests/game/coloring/scene/SceneFixture.h"
 
 namespace {
@@ -131,6 +133,50 @@ TEST_F(Palette, RemovingAnEntryRebindsTheCellsBehindIt) {
     EXPECT_EQ(Item(0)->m_NumText->text(), "2");
     EXPECT_EQ(adapter->IndexOfNum(0), -1);
     EXPECT_EQ(adapter->IndexOfNum(2), 1);
+}
+
+// The ink of the middle of a cell's pattern swatch, 0 to 1, as its texture holds it.
+std::vector<float> SwatchInk(const ColorItem& item) {
+    const engine::Texture& tex = *item.m_PatternImage->sprite->texture();
+    constexpr int kSide = 48;
+    const int x0 = (tex.width() - kSide) / 2;
+    const int y0 = (tex.height() - kSide) / 2;
+    std::vector<float> ink;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            ink.push_back(static_cast<float>(tex.GetPixel(x0 + x, y0 + y).a) / 255.0f);
+        }
+    }
+    return ink;
+}
+
+// With the colour-blind aid on, two cells show patterns that differ however their tiles fall,
+// in an ink that stands out on their colours; a cell bound to another colour takes that
+// colour's pattern, and the switch hides and shows them all at once.
+TEST_F(Palette, TheColourBlindAidGivesEachCellItsColoursPattern) {
+    PlayerDataMgr& player = PlayerDataMgr::Instance();
+    Build(scenetest::GridPicture({{1.0f, 0.9f, 0.3f, 1}, {0.1f, 0.1f, 0.5f, 1}, kGreen}));
+    Fill();
+    EXPECT_FALSE(Item(0)->m_PatternImage->node()->activeSelf()) << "off by default";
+
+    player.OnChangePatternAidState(true);
+    ColorItem* light = Item(0);
+    ColorItem* dark = Item(1);
+    ASSERT_TRUE(light->m_PatternImage->node()->activeSelf());
+    ASSERT_TRUE(dark->m_PatternImage->node()->activeSelf());
+    const std::vector<float> first = SwatchInk(*light);
+    const std::vector<float> second = SwatchInk(*dark);
+    EXPECT_GT(scenetest::SpectralDistance(first, second, 48), 0.3);
+    EXPECT_LT(light->m_PatternImage->color.r, 0.5f) << "dark ink over the light yellow";
+    EXPECT_GT(dark->m_PatternImage->color.r, 0.5f) << "white ink over the dark blue";
+
+    const auto secondSprite = dark->m_PatternImage->sprite;
+    adapter->RemoveAt(adapter->IndexOfNum(0));
+    EXPECT_EQ(Item(0)->m_PatternImage->sprite, secondSprite);
+
+    player.OnChangePatternAidState(false);
+    EXPECT_FALSE(Item(0)->m_PatternImage->node()->activeSelf());
+    EXPECT_FALSE(Item(1)->m_PatternImage->node()->activeSelf());
 }
 
 }  // namespace

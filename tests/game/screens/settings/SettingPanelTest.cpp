@@ -126,22 +126,39 @@ TEST_F(SettingPanelTest, HighlightSwitchShowsTheCheckerWhenOnAndTheGreyWhenOff) 
     EXPECT_EQ(ctrl->HighlightImg->sprite, ctrl->HighlightGraySprite->sprite);
 }
 
-TEST_F(SettingPanelTest, TintedLabelsSwitchStartsOffAndSlidesOnAndOff) {
+// The switches beyond the first five: tinted labels and the colour-blind aid.
+TEST_F(SettingPanelTest, PlayerAidSwitchesStartOffAndSlideOnAndOff) {
+    const struct {
+        const char* name;
+        engine::ui::Button* SettingPanelCtrl::*button;
+        engine::ui::RectTransform* SettingPanelCtrl::*knob;
+        int UserGameContentTwo::*state;
+        bool (PlayerDataMgr::*isOn)() const;
+    } switches[] = {
+        {"tinted labels", &SettingPanelCtrl::TintLabelBtn, &SettingPanelCtrl::TintLabelIsOnRect,
+         &UserGameContentTwo::tintLabelState, &PlayerDataMgr::IsTintLabels},
+        {"colour-blind aid", &SettingPanelCtrl::PatternAidBtn,
+         &SettingPanelCtrl::PatternAidIsOnRect, &UserGameContentTwo::patternAidState,
+         &PlayerDataMgr::IsPatternAid},
+    };
     SettingPanel* panel = Open();
     ASSERT_NE(panel, nullptr);
     Settle();
     SettingPanelCtrl* ctrl = panel->Ctrl();
-    EXPECT_EQ(Two().tintLabelState, 0);
-    ExpectDrawn(panel, ctrl->TintLabelIsOnRect, false);
-    Tap(ctrl->TintLabelBtn);
-    EXPECT_EQ(Two().tintLabelState, 1);
-    EXPECT_TRUE(PlayerDataMgr::Instance().IsTintLabels());
-    Settle();
-    ExpectDrawn(panel, ctrl->TintLabelIsOnRect, true);
-    Tap(ctrl->TintLabelBtn);
-    EXPECT_EQ(Two().tintLabelState, 0);
-    Settle();
-    ExpectDrawn(panel, ctrl->TintLabelIsOnRect, false);
+    for (const auto& sw : switches) {
+        SCOPED_TRACE(sw.name);
+        EXPECT_EQ(Two().*sw.state, 0);
+        ExpectDrawn(panel, ctrl->*sw.knob, false);
+        Tap(ctrl->*sw.button);
+        EXPECT_EQ(Two().*sw.state, 1);
+        EXPECT_TRUE((PlayerDataMgr::Instance().*sw.isOn)());
+        Settle();
+        ExpectDrawn(panel, ctrl->*sw.knob, true);
+        Tap(ctrl->*sw.button);
+        EXPECT_EQ(Two().*sw.state, 0);
+        Settle();
+        ExpectDrawn(panel, ctrl->*sw.knob, false);
+    }
 }
 
 TEST_F(SettingPanelTest, SwitchesKeepTheirValuesThroughTheSavedRecord) {
@@ -159,6 +176,7 @@ TEST_F(SettingPanelTest, SwitchesKeepTheirValuesThroughTheSavedRecord) {
     Tap(ctrl->BGMBtn);
     Tap(ctrl->VibratorBtn);
     Tap(ctrl->HighlightBtn);
+    Tap(ctrl->PatternAidBtn);
     Tap(ctrl->CloseBtn);
     // The save step uploads the record; the next start reads it back over fresh defaults.
     PlayerDataMgr& player = PlayerDataMgr::Instance();
@@ -172,6 +190,7 @@ TEST_F(SettingPanelTest, SwitchesKeepTheirValuesThroughTheSavedRecord) {
     EXPECT_FALSE(player.IsOpenVibrator());
     EXPECT_TRUE(player.IsOpenAutoSelect());
     EXPECT_TRUE(player.IsHighlightState());
+    EXPECT_TRUE(player.IsPatternAid());
 
     panel = Open();
     Settle();
@@ -180,6 +199,7 @@ TEST_F(SettingPanelTest, SwitchesKeepTheirValuesThroughTheSavedRecord) {
     ExpectDrawn(panel, ctrl->VibratorIsOnRect, false);
     ExpectDrawn(panel, ctrl->AutoSelectIsOnRect, true);
     EXPECT_EQ(ctrl->HighlightImg->sprite, ctrl->HighlightCheckerSprite->sprite);
+    ExpectDrawn(panel, ctrl->PatternAidIsOnRect, true);
 }
 
 TEST_F(SettingPanelTest, MusicSwitchPausesThePlayingMusicAtOnceAndResumesTheSameVoice) {
