@@ -6,6 +6,7 @@
 
 #include "apps/colorgame/host/Fonts.h"
 #include "apps/colorgame/host/Png.h"
+#include "apps/colorgame/host/WindowTaps.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
@@ -80,6 +81,7 @@ AppHost::AppHost(const Options& options) {
             throw NoWindow(std::string("no window: ") + error.what());
         }
         m_window->stopWhen = [this] { return m_termination->raised(); };
+        m_taps = std::make_unique<WindowTaps>();
         InstallRenderer(m_window->renderer(), std::max(1, m_window->window().drawableWidth()),
                         std::max(1, m_window->window().drawableHeight()));
     }
@@ -90,6 +92,7 @@ AppHost::AppHost(const Options& options) {
 
 AppHost::~AppHost() {
     engine::RenderSystem::Current().SetRenderer(nullptr);
+    m_taps.reset();
     m_window.reset();
     m_headless.reset();
     m_world.reset();
@@ -188,6 +191,46 @@ void AppHost::Quit() {
 bool AppHost::WriteScreen(const std::string& path, bool opaque) const {
     platform::Image image = engine::RenderSystem::Current().ReadScreen();
     return opaque ? WriteOpaquePng(std::move(image), path) : WritePng(image, path);
+}
+
+void AppHost::RunFor(double seconds) {
+    if (m_headless) {
+        m_headless->Advance(seconds);
+        return;
+    }
+    const platform::Clock& clock = m_window->clock();
+    const double end = clock.Now() + seconds;
+    while (clock.Now() < end) {
+        m_taps->Deliver(clock.Now());
+        if (!Frame()) {
+            return;
+        }
+    }
+}
+
+void AppHost::Tap(engine::Vector2 at) {
+    if (m_headless) {
+        m_headless->touches().Tap({at.x, at.y});
+    } else {
+        m_taps->Tap(at, m_window->clock().Now());
+    }
+}
+
+bool AppHost::Screenshot(const std::string& path, bool opaque) {
+    if (m_headless) {
+        m_headless->RunFrames(1);
+        return WriteScreen(path, opaque);
+    }
+    // The window's back buffer holds the frame only until it is shown.
+    m_taps->Deliver(m_window->clock().Now());
+    bool written = false;
+    Frame([&] { written = WriteScreen(path, opaque); });
+    return written;
+}
+
+engine::Vector2 AppHost::screenSize() const {
+    const engine::RenderSystem& render = engine::RenderSystem::Current();
+    return {static_cast<float>(render.screenWidth()), static_cast<float>(render.screenHeight())};
 }
 
 }  // namespace colorgame

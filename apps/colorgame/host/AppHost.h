@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "apps/colorgame/host/ScriptHost.h"
 #include "platform/api/Platform.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ class TerminationSignal;
 namespace colorgame {
 
 struct Fonts;
+class WindowTaps;
 
 // No window could be opened (no display, one that does not answer, no GLES 3 context).
 class NoWindow : public std::runtime_error {
@@ -35,7 +37,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class AppHost {
+class AppHost final : public ScriptHost {
 public:
     // Frames are rarely drawn headless, and a few threads draw a screenshot about as fast as
     // one per core while costing far less to start and keep.
@@ -66,7 +68,7 @@ public:
 
     // Makes the World and the host in it. Throws NoWindow when the window cannot be had.
     explicit AppHost(const Options& options);
-    ~AppHost();
+    ~AppHost() override;
     AppHost(const AppHost&) = delete;
     AppHost& operator=(const AppHost&) = delete;
 
@@ -80,7 +82,7 @@ public:
     std::string graphicsDescription() const;
 
     // False once the window was closed, the program was told to stop or the game quit.
-    bool running() const;
+    bool running() const override;
     // True once SIGTERM / SIGINT arrived while this host took them.
     bool stopRequested() const;
     // One frame: takes the OS events, runs the frame loop with the screen following the
@@ -95,6 +97,14 @@ public:
     // Writes what the last frame drew as PNG. Opaque: the alpha left by blending is dropped.
     bool WriteScreen(const std::string& path, bool opaque) const;
 
+    // What a script drives. The window runs real frames for the time asked and taps with the
+    // mouse's own events; the headless host advances its virtual clock and taps with its
+    // scripted finger.
+    void RunFor(double seconds) override;
+    void Tap(engine::Vector2 at) override;
+    bool Screenshot(const std::string& path, bool opaque) override;
+    engine::Vector2 screenSize() const override;
+
 private:
     void InstallRenderer(platform::Renderer* renderer, int width, int height);
 
@@ -105,6 +115,7 @@ private:
     std::unique_ptr<engine::World> m_world;  // outlives the hosts, which go first
     std::unique_ptr<platform::HeadlessHost> m_headless;
     std::unique_ptr<platform::SdlPlatform> m_window;
+    std::unique_ptr<WindowTaps> m_taps;  // the window's script's mouse
 };
 
 }  // namespace colorgame

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -72,6 +73,7 @@
 #include "platform/headless/ScriptedAdNetwork.h"
 #include "platform/image/ImageCodecs.h"
 #include "platform/posix/PosixFiles.h"
+#include "platform/sdl/SdlHostBridge.h"
 
 namespace offline {
 
@@ -477,22 +479,43 @@ void AddCommands(colorgame::ScriptRunner& script, Game& game) {
     });
 }
 
-int RunHeadless(const Options& options) {
-    colorgame::AppHost::Options hostOptions;
-    hostOptions.headless = true;
-    hostOptions.width = 1440;
-    hostOptions.height = 2560;
-    colorgame::AppHost host(hostOptions);
-    // A scripted run starts from a fresh install every time, so it always tells the same story.
-    const fs::path data =
-        fs::temp_directory_path() / ("colorgame-offline-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    engine::AppPaths::Current().dataDirectory = data.string();
+// A scripted run starts from a fresh install every time, so it always tells the same story:
+// in a folder of its own under $COLORGAME_DATA_DIR when that is set (never that folder itself,
+// which may hold a player's saves), else under the temporary folder. Removed at the end.
+class FreshDataFolder {
+public:
+    FreshDataFolder() {
+        const char* root = std::getenv("COLORGAME_DATA_DIR");
+        m_path = (root && *root ? fs::path(root) : fs::temp_directory_path()) /
+                 ("colorgame-offline-" + std::to_string(::getpid()));
+        fs::remove_all(m_path);
+        engine::AppPaths::Current().dataDirectory = m_path.string();
+    }
+    ~FreshDataFolder() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    FreshDataFolder(const FreshDataFolder&) = delete;
+    FreshDataFolder& operator=(const FreshDataFolder&) = delete;
+
+private:
+    fs::path m_path;
+};
+
+void Say(const std::string& text) {
+    std::printf("colorgame: %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+// The script on either host over a fresh install; the exit code. The window saves at the end
+// as its unscripted run does.
+int RunScript(colorgame::AppHost& host, const std::string& text) {
+    const FreshDataFolder data;
     int status = 0;
     try {
         Game game;
         game.Start();
-        host.headlessHost().Advance(1.5);  // the first picture loads and builds
+        host.RunFor(1.5);  // the first picture loads and builds
         colorgame::ScriptRunner::Options scriptOptions;
         scriptOptions.tapHeightShare = 0.45f;
         scriptOptions.afterTap = 0.4;
@@ -500,24 +523,34 @@ int RunHeadless(const Options& options) {
         colorgame::ScriptRunner script(host, scriptOptions);
         AddCommands(script, game);
         // No server here: a video watched to the end fails for want of an impression.
-        platform::ScriptedAdNetwork ads(host.headlessHost().virtualClock(), nullptr);
+        platform::ScriptedAdNetwork ads(host.platform().clock(), nullptr);
         const AdNetworkInstall adInstall(ads);
         colorgame::AddAdCommands(script, ads);
-        status = script.Run(options.script);
+        status = script.Run(text);
+        if (!host.headless()) {
+            UiMainDataMgr::Instance().SaveMainData();
+        }
         PaintRoot::Instance()->Clear();
-        host.headlessHost().RunFrames(1);
+        if (host.headless()) {
+            host.headlessHost().RunFrames(1);
+        } else {
+            host.Frame();
+            Say("saved; goodbye");
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "colorgame: %s\n", error.what());
         status = 1;
     }
-    std::error_code ignored;
-    fs::remove_all(data, ignored);
     return status;
 }
 
-void Say(const std::string& text) {
-    std::printf("colorgame: %s\n", text.c_str());
-    std::fflush(stdout);
+int RunHeadless(const Options& options) {
+    colorgame::AppHost::Options hostOptions;
+    hostOptions.headless = true;
+    hostOptions.width = 1440;
+    hostOptions.height = 2560;
+    colorgame::AppHost host(hostOptions);
+    return RunScript(host, options.script);
 }
 
 // A rewarded video, the main screen's banner and a native ad in the play screen's place (its
@@ -532,7 +565,18 @@ void ShowAds(colorgame::AdBreakNetwork& ads, platform::Device& device) {
 }
 
 int RunWindow(const Options& options) {
-    colorgame::AppHost host(colorgame::AppHost::Options{});
+    // A script runs unattended: the host's dialogs (an SDL message box waits for a click) are
+    // left unanswered, as on the headless host.
+    platform::SdlHostBridge unattended([] { return platform::WechatAnswer::Silent; },
+                                       [](const std::string&) {});
+    colorgame::AppHost::Options hostOptions;
+    if (!options.script.empty()) {
+        hostOptions.bridge = &unattended;
+    }
+    colorgame::AppHost host(hostOptions);
+    if (!options.script.empty()) {
+        return RunScript(host, options.script);
+    }
     // The steps go to stdout, the game's log to its file only.
     GameLog::Current().echoToStdout = false;
     Say("offline: the log is " + engine::AppPaths::Current().dataDirectory + "/game.log");

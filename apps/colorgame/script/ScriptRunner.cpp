@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "apps/colorgame/host/AppHost.h"
-#include "engine/render/RenderSystem.h"
-#include "platform/headless/HeadlessHost.h"
+#include "apps/colorgame/host/ScriptHost.h"
 
 namespace colorgame {
 namespace {
@@ -26,7 +24,7 @@ std::vector<std::string> SplitScript(const std::string& script) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(AppHost& host, const Options& options)
+ScriptRunner::ScriptRunner(ScriptHost& host, const Options& options)
     : m_host(host), m_options(options) {
     Add("wait", [this](std::istringstream& words) {
         double seconds = 0;
@@ -43,8 +41,7 @@ ScriptRunner::ScriptRunner(AppHost& host, const Options& options)
     Add("screenshot", [this](std::istringstream& words) {
         std::string path;
         words >> path;
-        m_host.headlessHost().RunFrames(1);
-        if (!m_host.WriteScreen(path, m_options.opaqueScreenshots)) {
+        if (!m_host.Screenshot(path, m_options.opaqueScreenshots)) {
             std::fprintf(stderr, "colorgame: cannot write %s\n", path.c_str());
             return false;
         }
@@ -64,18 +61,17 @@ void ScriptRunner::Add(const std::string& name, Command command) {
 }
 
 engine::Vector2 ScriptRunner::tapCentre() const {
-    const engine::RenderSystem& render = engine::RenderSystem::Current();
-    return {static_cast<float>(render.screenWidth()) * 0.5f,
-            static_cast<float>(render.screenHeight()) * m_options.tapHeightShare};
+    const engine::Vector2 screen = m_host.screenSize();
+    return {screen.x * 0.5f, screen.y * m_options.tapHeightShare};
 }
 
 void ScriptRunner::Tap(engine::Vector2 at) {
-    m_host.headlessHost().touches().Tap({at.x, at.y});
+    m_host.Tap(at);
     Wait(m_options.afterTap);
 }
 
 void ScriptRunner::Wait(double seconds) {
-    m_host.headlessHost().Advance(seconds);
+    m_host.RunFor(seconds);
 }
 
 bool ScriptRunner::RunCommand(const std::string& name, std::istringstream& words) {
@@ -94,6 +90,10 @@ int ScriptRunner::Run(const std::string& script) {
         std::string name;
         if (!(words >> name)) {
             continue;
+        }
+        if (!m_host.running()) {
+            std::fprintf(stderr, "colorgame: the run ended before '%s'\n", name.c_str());
+            return 1;
         }
         const Entry* found = nullptr;
         for (const Entry& entry : m_commands) {

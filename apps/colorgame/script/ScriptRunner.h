@@ -1,8 +1,10 @@
 #pragma once
-// The script of the scripted headless modes (offline, paint): commands separated by ';' or
-// new lines, each a name and its words. The runner knows the commands every scene has (wait,
-// tap, screenshot); a mode adds its own to the table. The first command that fails, or one
-// that is not in the table, ends the run with exit code 1.
+// The script of the scripted modes (offline in the window or headless, paint headless):
+// commands separated by ';' or new lines, each a name and its words. The runner knows the
+// commands every scene has (wait, tap, screenshot) and does them through the host's script
+// side (host/ScriptHost.h); a mode adds its own to the table. The first command that fails, one
+// that is not in the table, or a host that stopped (the window closed) ends the run with exit
+// code 1.
 
 #include <functional>
 #include <sstream>
@@ -13,7 +15,7 @@
 
 namespace colorgame {
 
-class AppHost;
+class ScriptHost;
 
 class ScriptRunner {
 public:
@@ -29,7 +31,7 @@ public:
     // Reads its arguments from the words and runs; false when it failed (it said why).
     using Command = std::function<bool(std::istringstream& words)>;
 
-    ScriptRunner(AppHost& host, const Options& options);
+    ScriptRunner(ScriptHost& host, const Options& options);
 
     // Adds a command (or replaces a built-in one of the same name).
     void Add(const std::string& name, Command command);
@@ -50,7 +52,7 @@ private:
         Command command;
     };
 
-    AppHost& m_host;
+    ScriptHost& m_host;
     Options m_options;
     std::vector<Entry> m_commands;
 };
