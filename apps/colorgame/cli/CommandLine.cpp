@@ -26,7 +26,7 @@ constexpr std::array kModes{
              "the headless autoplay: consent, login, the real-name check and N pictures painted"},
     ModeInfo{Mode::Offline, "offline",
              "colorgame --offline [--frames N] [--ad-break N] [--last-frame FILE] | --offline "
-             "--headless --script S",
+             "[--headless] --script S",
              "the game screen over the sample catalogue, without any server"},
     ModeInfo{Mode::Paint, "paint",
              "colorgame --paint FILE.jvg --base DI.png [--frames N] [--headless --script S]",
@@ -96,9 +96,9 @@ const std::vector<OptionInfo>& Options() {
         {"script",
          Argument::Text,
          "S",
-         "commands run on the headless host (offline: wait, tap, taps, back, find, open, viewer, "
-         "packet, amount, "
-         "wallet, history, captcha, slide, bindwechat, settings, guide, "
+         "commands run on the headless host, or in the window for offline (offline: wait, tap, "
+         "taps, back, find, open, chip, viewer, packet, amount, wallet, history, captcha, slide, "
+         "bindwechat, settings, guide, tasks, daily, piggy, dividends, works, burst, tint, aid, "
          "ad, screenshot; paint: select, tap, longpress, hint, zoom, touch, press, pinch, "
          "record, wait, screenshot)",
          {Mode::Offline, Mode::Paint}},
