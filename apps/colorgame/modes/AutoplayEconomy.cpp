@@ -1,5 +1,6 @@
 #include "apps/colorgame/modes/AutoplayEconomy.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -350,16 +351,26 @@ bool CheckBalances(Runner& run, colorgame::GameSession& session) {
     }
     const float local = LocalBalance();
     const std::string hud = HudBalanceText();
-    const std::int64_t cid =
-        std::stoll(PlayerDataMgr::Instance().m_UserInfoRecords.GetUserInfo().id);
-    const float ledger = sandbox::CoinsToYuan(session.server()->Data().Balance(cid));
     Step("final local balance: " + Yuan(local));
     Step("final HUD figure: " + hud);
-    Step("final ledger balance: " + Yuan(ledger));
-    // Compared in whole coins, the ledger's unit: the two floats carry the same coins.
-    if (std::llround(static_cast<double>(local) * sandbox::kCoinsPerYuan) !=
-        std::llround(static_cast<double>(ledger) * sandbox::kCoinsPerYuan)) {
-        return Fail("the local balance " + Yuan(local) + " is not the ledger's " + Yuan(ledger));
+    if (sandbox::Server* server = session.server()) {
+        std::int64_t cid = 0;
+        const std::string& id = PlayerDataMgr::Instance().m_UserInfoRecords.GetUserInfo().id;
+        const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), cid);
+        if (ec != std::errc() || end != id.data() + id.size()) {
+            return Fail("the player's id '" + id + "' is not the ledger's number");
+        }
+        const float ledger = sandbox::CoinsToYuan(server->Data().Balance(cid));
+        Step("final ledger balance: " + Yuan(ledger));
+        // Compared in whole coins, the ledger's unit: the two floats carry the same coins.
+        if (std::llround(static_cast<double>(local) * sandbox::kCoinsPerYuan) !=
+            std::llround(static_cast<double>(ledger) * sandbox::kCoinsPerYuan)) {
+            return Fail("the local balance " + Yuan(local) + " is not the ledger's " +
+                        Yuan(ledger));
+        }
+    } else {
+        // An outside server's ledger is not ours to read.
+        Step("ledger not compared: the game plays against an outside server");
     }
     // The figure is the balance times the multiplier to two places, then "元".
     const std::string unit = "元";
