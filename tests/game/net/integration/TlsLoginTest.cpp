@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "apps/sandbox/Server.h"
 #include "tests/game/net/SandboxNetFixture.h"
@@ -13,8 +16,16 @@ namespace {
 
 class TlsLoginTest : public SandboxNetTest {
 protected:
+    ~TlsLoginTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     void StartTlsSandbox() {
-        folder = std::filesystem::path(::testing::TempDir()) / "tls-login";
+        // A folder of the test's own: the tests run side by side, and one test's certificate
+        // written over the other's fails the handshake.
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 ("tls-login-" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         test_support::MakeCertificate(folder / "cert.pem", folder / "key.pem");
         auto options = sandbox::RepositoryOptions(GAME_SOURCE_ROOT);
