@@ -120,7 +120,7 @@ engine::Routine ReplayExport::Run(MainItemData* item) {
         const Clock::time_point tickStart = Clock::now();
         if (paint.CurrentItem() != item) {
             m_worker->Cancel();
-            Finish(item, false, "the picture was closed");
+            Finish(item, false, "the picture was closed", true);
             co_return;
         }
         bool rendered = false;
@@ -164,7 +164,7 @@ engine::Routine ReplayExport::Run(MainItemData* item) {
     Finish(item, m_worker->error().empty(), m_worker->error());
 }
 
-void ReplayExport::Finish(MainItemData* item, bool ok, std::string error) {
+void ReplayExport::Finish(MainItemData* item, bool ok, std::string error, bool cancelled) {
     if (m_worker) {
         Tools::Debug(GlobalEnum::DebugColor::Normal,
                      "replay video (" + m_worker->encoderName() + "): " + (ok ? "saved" : error));
@@ -178,7 +178,11 @@ void ReplayExport::Finish(MainItemData* item, bool ok, std::string error) {
         ShowMode::Current().replayReady();
     }
     if (!ok) {
-        GameLog::Current().Error("replay video: " + m_lastError);
+        if (cancelled) {
+            GameLog::Current().Info("replay video: cancelled, " + m_lastError);
+        } else {
+            GameLog::Current().Error("replay video: " + m_lastError);
+        }
         return;
     }
     if (UIManager::Instance()) {

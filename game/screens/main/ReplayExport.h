@@ -67,7 +67,8 @@ public:
 
 private:
     engine::Routine Run(MainItemData* item);
-    void Finish(MainItemData* item, bool ok, std::string error);
+    // `cancelled`: the player left the picture, which is no failure to report.
+    void Finish(MainItemData* item, bool ok, std::string error, bool cancelled = false);
 
     std::unique_ptr<ReplayEncodeWorker> m_worker;
     engine::RoutineHandle m_routine;

@@ -12,6 +12,7 @@
 #include <numeric>
 #include <vector>
 
+#include "game/framework/utils/Log.h"
 #include "game/screens/main/PicShowPanel.h"
 #include "game/ui/UIManager.h"
 #include "platform/ffmpeg/FfmpegVideoCodec.h"
@@ -176,6 +177,7 @@ TEST_F(ReplayExportTest, TheViewersButtonIsOffWhileItRunsAndClosingThePictureCan
     EXPECT_FALSE(ctrl->VideoBtn->interactable());
     EXPECT_TRUE(ctrl->ExportProgress->activeSelf());
     EXPECT_FALSE(ReplayExport::Current().Export(entry.get()));
+    const LogCapture log;
     ShowMode::Current().ClearScene();
     for (int frame = 0; frame < 10 && ReplayExport::Current().running(); ++frame) {
         host.RunFrames(1);
@@ -184,6 +186,7 @@ TEST_F(ReplayExportTest, TheViewersButtonIsOffWhileItRunsAndClosingThePictureCan
     EXPECT_FALSE(ReplayExport::Current().running());
     EXPECT_FALSE(ReplayExport::Current().lastOk());
     EXPECT_FALSE(std::filesystem::exists(Tools::ReplaceFileStart(ReplayExport::VideoPath(*entry))));
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << "leaving the picture is no failure";
     host.RunFrames(1);
     EXPECT_TRUE(ctrl->VideoBtn->interactable());
     EXPECT_FALSE(ctrl->ExportProgress->activeSelf());
