@@ -1,7 +1,7 @@
 #pragma once
 // One palette cell: the colour, the number, the painted share as a fill, and the toggle that
-// selects the colour; with the colour-blind aid on, the colour's pattern over it. A complete colour's cell leaves a clone that flies up and fades out
-// while the palette moves on.
+// selects the colour; with the colour-blind aid on, the colour's pattern over it. A complete
+// colour's cell leaves a clone that flies up and fades out while the palette moves on.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
