@@ -22,7 +22,8 @@ constexpr BuiltIn kBuiltIns[] = {
      platform::BlendMode::Alpha},
     {"Unlit/PaintMix", "unlit.vert", "paint_mix.frag", RenderQueue::kGeometry,
      platform::BlendMode::Opaque},
-    {"UI/Text", "unlit_simple.vert", "text.frag", RenderQueue::kTransparent, platform::BlendMode::Alpha},
+    {"UI/Text", "unlit_simple.vert", "text.frag", RenderQueue::kTransparent,
+     platform::BlendMode::Alpha},
 };
 }  // namespace
 

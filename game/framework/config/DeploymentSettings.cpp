@@ -209,7 +209,8 @@ std::string DeploymentSettings::RedactedSummary() const {
         << " briselResUrl=" << briselResUrl << " resUrl=" << resUrl
         << " guideVideoUrl=" << guideVideoUrl << " MobDNAUrlHead=" << MobDNAUrlHead
         << " RealNameUrl=" << RealNameUrl << " lang=" << lang << " ResForder=" << ResForder
-        << " allowMinVerGameJson=" << allowMinVerGameJson << " projectId=" << projectId << " caFile=" << caFile
+        << " allowMinVerGameJson=" << allowMinVerGameJson << " projectId=" << projectId
+        << " caFile=" << caFile
         << " RealNameAppKey=*** MobDNAAppKey=*** scrambleX1=*** scrambleX2=*** saveStoreKey=***"
         << " signingKeyOrders=***";
     return out.str();

@@ -109,7 +109,8 @@ TEST_F(PendingSavesTest, PreferencesThatCouldNotBeSavedAreWrittenWithTheRetry) {
 
     disk.MakeRoom();
     EXPECT_TRUE(Pending().Retry());
-    EXPECT_EQ(platform::FilePrefs(path, disk.NewFiles()).GetString("isShowAgreeDialog_Pref"), "true");
+    EXPECT_EQ(platform::FilePrefs(path, disk.NewFiles()).GetString("isShowAgreeDialog_Pref"),
+              "true");
 }
 
 }  // namespace
