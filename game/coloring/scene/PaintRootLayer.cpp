@@ -277,25 +277,13 @@ void PaintRoot::QueuePiece(paintData& block, KeyRun& run) {
     run.pending->push_back(&block);
 }
 
-// The picture's geometry is drawn from the read picture itself (which the mesh keeps alive)
-// and the painted flags from the scene's own copy, which painting writes once for both; the
-// colours are moved in from the kept buffers.
+// The layer's geometry and flags are shared (see ShareLayerGeometry; KeepLayerBuffers releases
+// the mesh before the flags move); the colours are moved in from the kept buffers.
 void PaintRoot::BuildLayerMesh(SvgHeadInfoScene& scene, engine::Mesh::Buffers& buffers,
                                engine::Node* layerObj) {
-    const SvgHeadInfo& hinfo = *scene.info;
-    const std::shared_ptr<const void> owner = svgHead;
     auto mesh = std::make_shared<engine::Mesh>();
-    mesh->ShareVertices(hinfo.verticesV3, owner);
+    paint_build::ShareLayerGeometry(*mesh, scene, svgHead);
     mesh->SetColors(std::move(buffers.colors));
-    // Every index was checked to lie inside the layer, so the list is taken as unsigned as it
-    // stands.
-    mesh->ShareTriangles(std::span<const std::uint32_t>(
-                             reinterpret_cast<const std::uint32_t*>(hinfo.indicesInt.data()),
-                             hinfo.indicesInt.size()),
-                         owner);
-    mesh->ShareUVs(0, hinfo.uvs, owner);
-    // The scene's flags stay where they are until KeepLayerBuffers has released the mesh.
-    mesh->ShareUVs(kPaintedUvSet, static_cast<int>(kUv1Components), scene.uv1);
     std::shared_ptr<engine::Material> base = GetBlockMat(true, 0);
     auto mat = base ? std::make_shared<engine::Material>(*base) : PaintMaterials::Block();
     mat->SetColor("_Color", engine::Color{1, 1, 1, 1});

@@ -2,8 +2,7 @@
 // block's colour pattern. It shares the layer's geometry and painted flags, so painting a
 // block clears its pattern in the same upload that shows its colour.
 #include <algorithm>
-#include <cstdint>
-#include <span>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "game/coloring/scene/BlockPattern.h"
@@ -55,16 +54,9 @@ void PaintRoot::BuildPatternMesh(SvgHeadInfoScene& scene, std::size_t firstRecor
                   colours.begin() + static_cast<std::ptrdiff_t>(end),
                   KindColour(block_pattern::ForGroup(block.group)));
     }
-    const std::shared_ptr<const void> owner = svgHead;
     auto mesh = std::make_shared<engine::Mesh>();
-    mesh->ShareVertices(info.verticesV3, owner);
+    paint_build::ShareLayerGeometry(*mesh, scene, svgHead);
     mesh->SetColors(std::move(colours));
-    mesh->ShareTriangles(
-        std::span<const std::uint32_t>(
-            reinterpret_cast<const std::uint32_t*>(info.indicesInt.data()), info.indicesInt.size()),
-        owner);
-    mesh->ShareUVs(0, info.uvs, owner);
-    mesh->ShareUVs(kPaintedUvSet, static_cast<int>(kUv1Components), scene.uv1);
 
     // Square tiles whatever the picture's aspect.
     const engine::Vector2 svg = svgHead->svgSize;
