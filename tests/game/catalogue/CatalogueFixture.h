@@ -86,6 +86,20 @@ protected:
         PlayerDataMgr::Instance().m_UserGameContentThree.loginDays = days;
     }
 
+    // On the second login day: three categories over seven packages, one picture without one,
+    // two daily pictures in front. Offered as 71, 61, 51, 41, 31, 21, 11.
+    void InitCategorisedCatalogue() {
+        SetLoginDays(2);
+        catalogue.OnInit(PackageList({{1, "1", {{11, "x1", 25, "", "", "animals"}}},
+                                      {2, "1", {{21, "x2", 25, "", "", "food"}}},
+                                      {3, "1", {{31, "x3", 25, "", "", "animals"}}},
+                                      {4, "1", {{41, "x4"}}},
+                                      {5, "1", {{51, "x5", 25, "", "", "mandalas"}}},
+                                      {6, "1", {{61, "d1", 25, "", "", "animals"}}},
+                                      {7, "1", {{71, "d2", 25, "", "", "mandalas"}}}}),
+                         DailyList({{"d1", "1"}, {"d2", "2"}}));
+    }
+
     std::vector<int> OfferedIds() const {
         std::vector<int> ids;
         for (const auto& item : catalogue.AllData()) {

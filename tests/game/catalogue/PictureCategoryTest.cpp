@@ -74,15 +74,7 @@ TEST_F(CatalogueTest, TheCategoryIsSavedWithThePictureAndSurvivesAStartWithoutTh
 }
 
 TEST_F(CatalogueTest, NarrowingToACategoryKeepsTheCatalogueOrderWithTheDailyPicturesInFront) {
-    SetLoginDays(2);
-    catalogue.OnInit(PackageList({{1, "1", {{11, "x1", 25, "", "", "animals"}}},
-                                  {2, "1", {{21, "x2", 25, "", "", "food"}}},
-                                  {3, "1", {{31, "x3", 25, "", "", "animals"}}},
-                                  {4, "1", {{41, "x4"}}},
-                                  {5, "1", {{51, "x5", 25, "", "", "mandalas"}}},
-                                  {6, "1", {{61, "d1", 25, "", "", "animals"}}},
-                                  {7, "1", {{71, "d2", 25, "", "", "mandalas"}}}}),
-                     DailyList({{"d1", "1"}, {"d2", "2"}}));
+    InitCategorisedCatalogue();
     const CategoryItems& all = catalogue.AllData();
     ASSERT_EQ(Ids(all), (std::vector<int>{71, 61, 51, 41, 31, 21, 11}));
 

@@ -5,28 +5,17 @@
 
 #include "game/screens/main/UiMainPanel.h"
 #include "tests/game/screens/hud/HudFixture.h"
+#include "tests/support/WidgetTap.h"
 
 namespace {
 
 using HudLayoutTest = hud_test::HudFixture;
 
-// A widget's rectangle on the screen, y growing downward from the top.
-struct ScreenBox {
-    float left = 0, top = 0, right = 0, bottom = 0;
-    bool Overlaps(const ScreenBox& o) const {
-        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-    }
-};
+using test_support::ScreenRect;
+using test_support::ScreenRectOf;
 
-ScreenBox BoxOf(engine::Node* node) {
-    auto* rt = engine::ui::RectTransform::Of(node);
-    const engine::Rect r = rt->rect();
-    const engine::Matrix4x4 m = engine::ui::Canvas::RootOf(node)->NodeToCanvas(node);
-    const engine::Vector3 a = m.MultiplyPoint3x4({r.x, r.y, 0});
-    const engine::Vector3 b = m.MultiplyPoint3x4({r.x + r.width, r.y + r.height, 0});
-    // Canvas points have their origin at the screen's centre, y up.
-    return {std::min(a.x, b.x) + 720.0f, 1280.0f - std::max(a.y, b.y), std::max(a.x, b.x) + 720.0f,
-            1280.0f - std::min(a.y, b.y)};
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
 }
 
 engine::Node* Named(engine::Node* root, const std::string& name) {
@@ -39,8 +28,8 @@ engine::Node* Named(engine::Node* root, const std::string& name) {
 }
 
 // A left-aligned line of square glyphs: as wide as its characters at its size.
-ScreenBox TextSpan(engine::Node* node) {
-    ScreenBox box = BoxOf(node);
+ScreenRect TextSpan(engine::Node* node) {
+    ScreenRect box = ScreenRectOf(node);
     const auto* text = node->GetComponent<engine::ui::Text>();
     const std::string& s = text->text();
     const auto glyphs = std::count_if(s.begin(), s.end(), [](char c) {
@@ -62,10 +51,10 @@ TEST_F(HudLayoutTest, NothingOfTheHudCoversTheCatalogueHeader) {
     engine::Node* catalogue = main->transform();
     const struct {
         const char* name;
-        ScreenBox box;
+        ScreenRect box;
     } header[] = {{"Title", TextSpan(Named(catalogue, "Title"))},
                   {"Subtitle", TextSpan(Named(catalogue, "Subtitle"))},
-                  {"CategoryChips", BoxOf(Named(catalogue, "CategoryChips"))}};
+                  {"CategoryChips", ScreenRectOf(Named(catalogue, "CategoryChips"))}};
     int drawn = 0;
     for (auto* g : hud->transform()->GetComponentsInChildren<engine::ui::Graphic>()) {
         const auto* text = dynamic_cast<const engine::ui::Text*>(g);
@@ -74,11 +63,11 @@ TEST_F(HudLayoutTest, NothingOfTheHudCoversTheCatalogueHeader) {
             continue;
         }
         ++drawn;
-        const ScreenBox box = BoxOf(g->node());
+        const ScreenRect box = ScreenRectOf(g->node());
         for (const auto& h : header) {
-            EXPECT_FALSE(box.Overlaps(h.box))
+            EXPECT_FALSE(Overlap(box, h.box))
                 << g->node()->name() << " of the HUD covers the catalogue's " << h.name << " ("
-                << box.left << "," << box.top << " to " << box.right << "," << box.bottom << ")";
+                << box.left << "," << box.bottom << " to " << box.right << "," << box.top << ")";
         }
     }
     EXPECT_GT(drawn, 10) << "the HUD is up";

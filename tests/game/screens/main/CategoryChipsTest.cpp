@@ -16,16 +16,7 @@ namespace {
 class CategoryChipsTest : public GameScreenTest {
 protected:
     void SetUp() override {
-        SetLoginDays(2);
-        // Three categories over five packages, one picture without one, two daily pictures.
-        catalogue.OnInit(PackageList({{1, "1", {{11, "x1", 25, "", "", "animals"}}},
-                                      {2, "1", {{21, "x2", 25, "", "", "food"}}},
-                                      {3, "1", {{31, "x3", 25, "", "", "animals"}}},
-                                      {4, "1", {{41, "x4"}}},
-                                      {5, "1", {{51, "x5", 25, "", "", "mandalas"}}},
-                                      {6, "1", {{61, "d1", 25, "", "", "animals"}}},
-                                      {7, "1", {{71, "d2", 25, "", "", "mandalas"}}}}),
-                         DailyList({{"d1", "1"}, {"d2", "2"}}));
+        InitCategorisedCatalogue();
         ASSERT_EQ(CatalogueIds(), (std::vector<int>{71, 61, 51, 41, 31, 21, 11}));
         Finish(31);
         panel = OpenMain();

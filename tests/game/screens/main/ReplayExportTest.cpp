@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <numeric>
 #include <vector>
 
 #include "game/framework/utils/Log.h"
@@ -108,12 +107,7 @@ protected:
 };
 
 TEST_F(ReplayExportTest, VideoFillsTheLineArtInPaintedOrderAndEndsOnTheSnapshot) {
-    auto lineArtEntry = Sample({});
-    const std::shared_ptr<engine::Texture> lineArt = PaintedSnapshot(*lineArtEntry);
-    std::vector<int> record(kBlocks);
-    std::iota(record.rbegin(), record.rend(), 0);
-    auto entry = Sample(record);
-    const std::shared_ptr<engine::Texture> finished = PaintedSnapshot(*entry);
+    const auto [entry, lineArt, finished] = PaintedInReverse();
     ASSERT_TRUE(lineArt && finished);
 
     const auto start = std::chrono::steady_clock::now();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <numeric>
 #include <vector>
 
 #include "tests/game/screens/main/ShowSceneFixture.h"
@@ -15,13 +14,7 @@ using ShowModeReplay = showtest::ShowSceneTest;
 using showtest::kBlocks;
 
 TEST_F(ShowModeReplay, StartsFromTheLineArtAndFillsTheBlocksUpToTheFinishedPicture) {
-    auto lineArtEntry = Sample({});
-    const std::shared_ptr<engine::Texture> lineArt = PaintedSnapshot(*lineArtEntry);
-    // Painted last block first, so that the order of the record is not the order of the file.
-    std::vector<int> record(kBlocks);
-    std::iota(record.rbegin(), record.rend(), 0);
-    auto entry = Sample(record);
-    const std::shared_ptr<engine::Texture> finished = PaintedSnapshot(*entry);
+    const auto [entry, lineArt, finished] = PaintedInReverse();
     ASSERT_TRUE(lineArt && finished);
     ASSERT_TRUE(std::filesystem::exists(Tools::ReplaceFileStart(entry->localSave())));
     ASSERT_GT(Differing(*lineArt, *finished), 0.2);  // the picture is mostly painted area

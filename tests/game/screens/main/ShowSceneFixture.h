@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
@@ -76,6 +77,24 @@ protected:
         paint->Clear();
         host.RunFrames(1);
         return shot;
+    }
+
+    // The sample painted in full, last block first so that the order of the record is not the
+    // order of the file, with its snapshot and the snapshot of the sample never painted.
+    struct FinishedSample {
+        std::unique_ptr<MainItemData> entry;
+        std::shared_ptr<engine::Texture> lineArt;
+        std::shared_ptr<engine::Texture> finished;
+    };
+    FinishedSample PaintedInReverse() {
+        FinishedSample sample;
+        auto lineArtEntry = Sample({});
+        sample.lineArt = PaintedSnapshot(*lineArtEntry);
+        std::vector<int> record(kBlocks);
+        std::iota(record.rbegin(), record.rend(), 0);
+        sample.entry = Sample(record);
+        sample.finished = PaintedSnapshot(*sample.entry);
+        return sample;
     }
 
     // What the viewer's live picture shows now.
